@@ -1,0 +1,1 @@
+#include "ColorConversions.h"
