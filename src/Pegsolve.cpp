@@ -16,9 +16,13 @@ constexpr std::uint64_t kEveryByte = 0x0101010101010101;
 constexpr std::uint64_t kEveryNibble = 0x1111111111111111;
 
 // Adds up the bytes of a word whose byte lanes sum to at most 255.
-constexpr std::uint64_t sumOfBytes(std::uint64_t lanes) noexcept { return (lanes * kEveryByte) >> 56; }
+constexpr std::uint64_t sumOfBytes(std::uint64_t lanes) noexcept {
+    return (lanes * kEveryByte) >> 56;
+}
 
-constexpr std::size_t shorterLength(const Code& a, const Code& b) noexcept { return std::min(a.size(), b.size()); }
+constexpr std::size_t shorterLength(const Code& a, const Code& b) noexcept {
+    return std::min(a.size(), b.size());
+}
 
 // Equal pegs of two packed codes over the first `length` positions: a
 // position agrees when its nibble of a ^ b is zero.
@@ -26,7 +30,8 @@ constexpr Count packedBlack(std::uint64_t a, std::uint64_t b, std::size_t length
     std::uint64_t differ = a ^ b;
     differ |= differ >> 1;
     differ |= differ >> 2;
-    const std::uint64_t used = length == Code::packedCapacity ? ~std::uint64_t{0} : (std::uint64_t{1} << (4 * length)) - 1;
+    const std::uint64_t used =
+        length == Code::packedCapacity ? ~std::uint64_t{0} : (std::uint64_t{1} << (4 * length)) - 1;
     std::uint64_t agree = ~differ & kEveryNibble & used;  // one bit per agreeing nibble
     agree = (agree + (agree >> 4)) & 0x0F0F0F0F0F0F0F0F;  // per byte: 0 to 2
     return static_cast<Count>(sumOfBytes(agree));
@@ -135,8 +140,12 @@ Count computeWhite(const Code& a, const Code& b) noexcept {
 }
 
 Reaction reaction(const Code& a, const Code& b) noexcept {
-    const Count blacks = computeBlack(a, b);
-    return Reaction{computeWhite(a, b) - blacks, blacks};
+    if (a.isPacked() && b.isPacked()) {
+        const Count blacks = packedBlack(a.packedPegs(), b.packedPegs(), shorterLength(a, b));
+        return Reaction{packedWhite(a.packedCounts(), b.packedCounts()) - blacks, blacks};
+    }
+    const Count blacks = generalBlack(a, b);
+    return Reaction{generalWhite(a, b) - blacks, blacks};
 }
 
 const std::vector<Reaction>& reactions() {
@@ -207,17 +216,37 @@ Code maxMinRemove(std::span<const Code> candidates) {
 // ---------------------------------------------------------------------------
 
 Codes naive_algorithm_prime(const Code& secret, std::span<const Code> candidates) {
+    // Each turn narrows the candidates by the latest guess and its reaction,
+    // and guesses the first that remains. The narrowings compose, so one pass
+    // over the candidates finds every guess: a candidate remains exactly when
+    // it gives each earlier guess the reaction that guess received. Reading
+    // on only as far as the next guess scores no candidate behind it.
+    struct Clue {
+        Code guess;
+        Reaction received;
+    };
+    std::vector<Clue> clues;
     Codes guesses;
-    Codes remaining(candidates.begin(), candidates.end());
-    while (!remaining.empty()) {
-        const Code guess = remaining.front();
-        guesses.push_back(guess);
-        remaining = filtOnReac(reaction(guess, secret), guess, remaining);
+    for (const Code& candidate : candidates) {
+        const bool remains = std::all_of(clues.begin(), clues.end(), [&](const Clue& clue) {
+            return reaction(candidate, clue.guess) == clue.received;
+        });
+        if (!remains) {
+            continue;
+        }
+        guesses.push_back(candidate);
+        const Reaction received = reaction(candidate, secret);
+        if (isCorrect(received)) {
+            break;  // the narrowing by (0, 4) keeps no candidate
+        }
+        clues.push_back(Clue{candidate, received});
     }
     return guesses;
 }
 
-Codes naive_algorithm(const Code& secret) { return naive_algorithm_prime(secret, store()); }
+Codes naive_algorithm(const Code& secret) {
+    return naive_algorithm_prime(secret, store());
+}
 
 Codes knuths_algorithm_prime(const Code& secret, const Code& guess, std::span<const Code> candidates) {
     Codes guesses;
@@ -239,7 +268,9 @@ Codes knuths_algorithm_prime(const Code& secret, const Code& guess, std::span<co
     return guesses;
 }
 
-Codes knuths_algorithm(const Code& secret) { return knuths_algorithm_prime(secret, openingGuess, store()); }
+Codes knuths_algorithm(const Code& secret) {
+    return knuths_algorithm_prime(secret, openingGuess, store());
+}
 
 // ---------------------------------------------------------------------------
 // Averaging

@@ -48,7 +48,8 @@ class Code {
 
     // The empty code.
     constexpr Code() = default;
-    constexpr Code(std::initializer_list<Color> pegs) : Code(std::span<const Color>(pegs.begin(), pegs.size())) {}
+    constexpr Code(std::initializer_list<Color> pegs)
+        : Code(std::span<const Color>(pegs.begin(), pegs.size())) {}
     constexpr explicit Code(std::span<const Color> pegs) : size_(pegs.size()) {
         if (size_ > packedCapacity) {
             longPegs_.assign(pegs.begin(), pegs.end());
@@ -144,7 +145,9 @@ struct Reaction {
 
 // True for (0, 4), the reaction of a correct guess; the narrowing keeps no
 // candidate for it.
-[[nodiscard]] constexpr bool isCorrect(const Reaction& r) noexcept { return r.whites == 0 && r.blacks == 4; }
+[[nodiscard]] constexpr bool isCorrect(const Reaction& r) noexcept {
+    return r.whites == 0 && r.blacks == 4;
+}
 
 // The candidates c, in their order and with their repeats, for which
 // reaction(c, guess) equals r. Empty for (0, 4), whatever the candidates,
@@ -153,7 +156,8 @@ struct Reaction {
 
 // How many candidates the reaction r to `guess` would rule out: the number of
 // candidates less the number `filtOnReac` keeps (all of them for (0, 4)).
-[[nodiscard]] Count computeRemove(const Reaction& r, const Code& guess, std::span<const Code> candidates) noexcept;
+[[nodiscard]] Count computeRemove(const Reaction& r, const Code& guess,
+                                  std::span<const Code> candidates) noexcept;
 
 // The guess's worst case: the least `computeRemove` over all 14 `reactions`.
 // 0 for no candidates; otherwise the number of candidates less the largest
@@ -192,7 +196,8 @@ inline constexpr Code openingGuess{Color::Red, Color::Red, Color::Yellow, Color:
 // turn guesses it unscored; otherwise `guess` is ignored and every turn
 // guesses `maxMinRemove` of the remaining candidates. An empty candidate
 // sequence gives no guesses.
-[[nodiscard]] Codes knuths_algorithm_prime(const Code& secret, const Code& guess, std::span<const Code> candidates);
+[[nodiscard]] Codes knuths_algorithm_prime(const Code& secret, const Code& guess,
+                                           std::span<const Code> candidates);
 
 // knuths_algorithm_prime(secret, openingGuess, store()).
 [[nodiscard]] Codes knuths_algorithm(const Code& secret);

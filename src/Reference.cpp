@@ -47,7 +47,8 @@ Codes reference::filtOnReac(const Reaction& r, const Code& guess, std::span<cons
 }
 
 Count reference::computeRemove(const Reaction& r, const Code& guess, std::span<const Code> candidates) {
-    return static_cast<Count>(candidates.size()) - static_cast<Count>(reference::filtOnReac(r, guess, candidates).size());
+    return static_cast<Count>(candidates.size()) -
+           static_cast<Count>(reference::filtOnReac(r, guess, candidates).size());
 }
 
 Count reference::minRemove(const Code& guess, std::span<const Code> candidates) {
@@ -75,7 +76,8 @@ Code reference::maxMinRemove(std::span<const Code> candidates) {
     return candidates[best];
 }
 
-Codes knuths_algorithm_prime(const Code& secret, const Code& guess, std::span<const Code> candidates) {
+Codes reference::knuths_algorithm_prime(const Code& secret, const Code& guess,
+                                        std::span<const Code> candidates) {
     Codes guesses;
     if (candidates.empty()) {
         return guesses;

@@ -32,6 +32,7 @@ namespace pegsolve::reference {
 [[nodiscard]] Code maxMinRemove(std::span<const Code> candidates);
 
 // The minimax strategy built on the definitions above.
-[[nodiscard]] Codes knuths_algorithm_prime(const Code& secret, const Code& guess, std::span<const Code> candidates);
+[[nodiscard]] Codes knuths_algorithm_prime(const Code& secret, const Code& guess,
+                                           std::span<const Code> candidates);
 
 }  // namespace pegsolve::reference
