@@ -2,10 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+// The four-peg kernel is built twice on x86-64: for the baseline (SSE2) and
+// for AVX2, and the loader picks the one the processor runs. Elsewhere it is
+// built once, for whatever the compiler targets.
+#if defined(__x86_64__) && !defined(__clang__)
+#define PEGSOLVE_PER_CPU_CLONES [[gnu::target_clones("avx2", "default")]]
+#else
+#define PEGSOLVE_PER_CPU_CLONES
 #endif
 
 namespace pegsolve::minimax {
@@ -35,7 +41,16 @@ bool allFourPegs(std::span<const Code> candidates) noexcept {
     return std::all_of(candidates.begin(), candidates.end(), [](const Code& c) { return c.size() == 4; });
 }
 
-#if defined(__SSE2__)
+// 32 byte lanes, worked on as one: one AVX2 register, or two SSE2 registers.
+using Lanes = std::uint8_t __attribute__((vector_size(32)));
+using WordLanes = std::uint64_t __attribute__((vector_size(32)));
+constexpr std::size_t kLanes = sizeof(Lanes);
+
+// A block of lanes as the columns hold it, aligned for whole-register loads
+// (a vector type's own alignment depends on the instruction set compiled for).
+struct alignas(kLanes) Block {
+    Lanes bytes;
+};
 
 // The listed reactions other than (0, 4), each as the byte key that the
 // kernel computes for a pair of four-peg codes: (whites + blacks) * 8 + blacks.
@@ -54,109 +69,100 @@ std::array<std::uint8_t, kScoredReactions> scoredKeys() {
 
 // The candidates of one call laid out as ten byte columns: the colour index
 // at each of the four positions, then the count of each of the six colours.
-// Each column is padded to whole blocks of 16; padding pegs hold a value no
+// Each column is padded to whole blocks of lanes; padding pegs hold a value no
 // colour has, and padding counts are zero.
 class FourPegColumns {
   public:
-    static constexpr std::size_t kBlock = 16;
     static constexpr std::size_t kPegColumns = 4;
     static constexpr std::size_t kColumns = kPegColumns + 6;
     static constexpr std::uint8_t kNoColour = 0xFF;
 
     explicit FourPegColumns(std::span<const Code> candidates)
-        : size_(candidates.size()),
-          padded_((size_ + kBlock - 1) / kBlock * kBlock),
-          bytes_(kColumns * padded_, 0) {
-        for (std::size_t k = 0; k < kPegColumns; ++k) {
-            std::fill_n(column(k) + size_, padded_ - size_, kNoColour);
+        : size_(candidates.size()), blocks_((size_ + kLanes - 1) / kLanes), lanes_(kColumns * blocks_) {
+        for (std::size_t i = size_; i < blocks_ * kLanes; ++i) {
+            for (std::size_t k = 0; k < kPegColumns; ++k) {
+                set(k, i, kNoColour);
+            }
         }
         for (std::size_t i = 0; i < size_; ++i) {
             const std::uint64_t pegs = candidates[i].packedPegs();
             const std::uint64_t counts = candidates[i].packedCounts();
             for (std::size_t k = 0; k < kPegColumns; ++k) {
-                column(k)[i] = static_cast<std::uint8_t>((pegs >> (4 * k)) & 0xF);
+                set(k, i, static_cast<std::uint8_t>((pegs >> (4 * k)) & 0xF));
             }
             for (std::size_t c = 0; c < 6; ++c) {
-                column(kPegColumns + c)[i] = static_cast<std::uint8_t>((counts >> (8 * c)) & 0xFF);
+                set(kPegColumns + c, i, static_cast<std::uint8_t>((counts >> (8 * c)) & 0xFF));
             }
         }
     }
 
     [[nodiscard]] std::size_t size() const noexcept { return size_; }
-    [[nodiscard]] std::size_t blocks() const noexcept { return padded_ / kBlock; }
-    [[nodiscard]] std::size_t padding() const noexcept { return padded_ - size_; }
-    [[nodiscard]] const std::uint8_t* column(std::size_t k) const noexcept {
-        return bytes_.data() + k * padded_;
+    [[nodiscard]] std::size_t blocks() const noexcept { return blocks_; }
+    [[nodiscard]] std::size_t padding() const noexcept { return blocks_ * kLanes - size_; }
+    [[nodiscard]] const Block* column(std::size_t k) const noexcept { return lanes_.data() + k * blocks_; }
+    [[nodiscard]] std::uint8_t at(std::size_t k, std::size_t i) const noexcept {
+        return column(k)[i / kLanes].bytes[i % kLanes];
     }
 
   private:
-    std::uint8_t* column(std::size_t k) noexcept { return bytes_.data() + k * padded_; }
+    void set(std::size_t k, std::size_t i, std::uint8_t value) noexcept {
+        lanes_[k * blocks_ + i / kLanes].bytes[i % kLanes] = value;
+    }
 
     std::size_t size_;
-    std::size_t padded_;
-    std::vector<std::uint8_t> bytes_;
+    std::size_t blocks_;
+    std::vector<Block> lanes_;
 };
 
-__m128i loadBlock(const std::uint8_t* column, std::size_t block) noexcept {
-    // The columns are byte arrays; the unaligned load makes no claim on their alignment.
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(column + block * FourPegColumns::kBlock));
-}
-
-Count sumOfLanes(__m128i lanes) noexcept {
-    const __m128i halves = _mm_sad_epu8(lanes, _mm_setzero_si128());
-    return static_cast<Count>(_mm_cvtsi128_si64(halves) +
-                              _mm_cvtsi128_si64(_mm_unpackhi_epi64(halves, halves)));
-}
-
-// The reaction keys of `guess` against the blocks [first, last) of
-// candidates, one byte per candidate, into `keys`.
-void writeKeys(const FourPegColumns& columns, std::size_t guess, std::size_t first, std::size_t last,
-               __m128i* keys) noexcept {
-    __m128i guessBytes[FourPegColumns::kColumns];  // std::array would drop the vector type's attributes
-    for (std::size_t k = 0; k < FourPegColumns::kColumns; ++k) {
-        guessBytes[k] = _mm_set1_epi8(static_cast<char>(columns.column(k)[guess]));
-    }
-    for (std::size_t block = first; block < last; ++block) {
-        __m128i blacks = _mm_setzero_si128();
-#pragma GCC unroll 4
-        for (std::size_t k = 0; k < FourPegColumns::kPegColumns; ++k) {
-            // An equal byte compares to 0xFF, that is -1: subtracting counts it.
-            blacks = _mm_sub_epi8(blacks, _mm_cmpeq_epi8(loadBlock(columns.column(k), block), guessBytes[k]));
-        }
-        __m128i shared = _mm_setzero_si128();
-#pragma GCC unroll 6
-        for (std::size_t c = FourPegColumns::kPegColumns; c < FourPegColumns::kColumns; ++c) {
-            shared = _mm_add_epi8(shared, _mm_min_epu8(loadBlock(columns.column(c), block), guessBytes[c]));
-        }
-        // shared <= 4, so shifting the 16-bit lanes by 3 moves no bit across a byte.
-        keys[block - first] = _mm_or_si128(_mm_slli_epi16(shared, 3), blacks);
-    }
-}
-
-// The score of candidate `guess` against all candidates. The work is split in
-// two passes so that each keeps its values in registers: the reaction keys of
-// a round of blocks, then one compare per scored reaction adds each pair to
-// that reaction's byte counters.
+// The score of candidate `guess` against all candidates, in two passes so
+// that each keeps its values in registers: first the reaction key of every
+// pair of a round of blocks, then, one scored reaction at a time, a compare
+// of every key that adds the pair to that reaction's byte counters.
+// Everything is in this one function so that each processor's clone of it
+// holds all of the work.
+PEGSOLVE_PER_CPU_CLONES
 Count fourPegScore(const FourPegColumns& columns, std::size_t guess) {
     static const std::array<std::uint8_t, kScoredReactions> keys = scoredKeys();
+    std::array<Block, FourPegColumns::kColumns> guessBlocks{};
+    for (std::size_t k = 0; k < FourPegColumns::kColumns; ++k) {
+        guessBlocks[k].bytes = Lanes{} + columns.at(k, guess);
+    }
+    const WordLanes lowBytes = WordLanes{} + 0x00FF00FF00FF00FF;
 
     std::array<Count, kScoredReactions> groupSizes{};
     // A byte counter gains at most one per block, so it is emptied into the
     // 64-bit sizes every 255 blocks.
     constexpr std::size_t kBlocksPerRound = 255;
-    __m128i roundKeys[kBlocksPerRound];
+    std::array<Block, kBlocksPerRound> roundKeys;
     for (std::size_t first = 0; first < columns.blocks(); first += kBlocksPerRound) {
-        const std::size_t last = std::min(columns.blocks(), first + kBlocksPerRound);
-        writeKeys(columns, guess, first, last, roundKeys);
-        // One reaction at a time: its counter stays in a register, and the
-        // keys of a round are few enough to stay in the first-level cache.
-        for (std::size_t r = 0; r < kScoredReactions; ++r) {
-            const __m128i wanted = _mm_set1_epi8(static_cast<char>(keys[r]));
-            __m128i counter = _mm_setzero_si128();
-            for (std::size_t block = 0; block < last - first; ++block) {
-                counter = _mm_sub_epi8(counter, _mm_cmpeq_epi8(roundKeys[block], wanted));
+        const std::size_t count = std::min(columns.blocks() - first, kBlocksPerRound);
+        for (std::size_t block = 0; block < count; ++block) {
+            Lanes blacks{};
+            for (std::size_t k = 0; k < FourPegColumns::kPegColumns; ++k) {
+                // An equal byte compares to -1: subtracting counts it.
+                blacks -= static_cast<Lanes>(columns.column(k)[first + block].bytes == guessBlocks[k].bytes);
             }
-            groupSizes[r] += sumOfLanes(counter);
+            Lanes shared{};
+            for (std::size_t c = FourPegColumns::kPegColumns; c < FourPegColumns::kColumns; ++c) {
+                const Lanes candidate = columns.column(c)[first + block].bytes;
+                const Lanes guessed = guessBlocks[c].bytes;
+                shared += candidate < guessed ? candidate : guessed;
+            }
+            roundKeys[block].bytes = (shared << 3) | blacks;
+        }
+        for (std::size_t r = 0; r < kScoredReactions; ++r) {
+            const Lanes wanted = Lanes{} + keys[r];
+            Lanes counter{};
+            for (std::size_t block = 0; block < count; ++block) {
+                counter -= static_cast<Lanes>(roundKeys[block].bytes == wanted);
+            }
+            // Widen the byte counts to 16 bits, then add up each 64-bit word.
+            const WordLanes words = reinterpret_cast<const WordLanes&>(counter);
+            WordLanes sums = (words & lowBytes) + ((words >> 8) & lowBytes);
+            sums += sums >> 16;
+            sums += sums >> 32;
+            sums &= 0xFFFF;
+            groupSizes[r] += static_cast<Count>(sums[0] + sums[1] + sums[2] + sums[3]);
         }
     }
     // Each padding lane met no peg and shared no colour: reaction (0, 0), key 0.
@@ -168,8 +174,6 @@ Count fourPegScore(const FourPegColumns& columns, std::size_t guess) {
     const Count largest = *std::max_element(groupSizes.begin(), groupSizes.end());
     return static_cast<Count>(columns.size()) - largest;
 }
-
-#endif  // __SSE2__
 
 }  // namespace
 
@@ -194,7 +198,6 @@ Count groupedMinRemove(const Code& guess, std::span<const Code> candidates) noex
 std::vector<Count> scores(std::span<const Code> candidates) {
     std::vector<Count> result;
     result.reserve(candidates.size());
-#if defined(__SSE2__)
     if (allFourPegs(candidates)) {
         const FourPegColumns columns(candidates);
         for (std::size_t guess = 0; guess < candidates.size(); ++guess) {
@@ -202,7 +205,6 @@ std::vector<Count> scores(std::span<const Code> candidates) {
         }
         return result;
     }
-#endif
     for (const Code& guess : candidates) {
         result.push_back(groupedMinRemove(guess, candidates));
     }
