@@ -2,16 +2,15 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
-// The four-peg kernel is built twice on x86-64: for the baseline (SSE2) and
-// for AVX2, and the loader picks the one the processor runs. Elsewhere it is
-// built once, for whatever the compiler targets.
-#if defined(__x86_64__) && !defined(__clang__)
-#define PEGSOLVE_PER_CPU_CLONES [[gnu::target_clones("avx2", "default")]]
-#else
-#define PEGSOLVE_PER_CPU_CLONES
+// On x86-64 the four-peg kernel is built twice: with 16-byte SSE2 registers,
+// which every such processor has, and with 32-byte AVX2 registers, used when
+// the processor has them. The default build asks for no instruction set
+// beyond the baseline.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define PEGSOLVE_HAS_AVX2_KERNEL 1
 #endif
 
 namespace pegsolve::minimax {
@@ -41,17 +40,6 @@ bool allFourPegs(std::span<const Code> candidates) noexcept {
     return std::all_of(candidates.begin(), candidates.end(), [](const Code& c) { return c.size() == 4; });
 }
 
-// 32 byte lanes, worked on as one: one AVX2 register, or two SSE2 registers.
-using Lanes = std::uint8_t __attribute__((vector_size(32)));
-using WordLanes = std::uint64_t __attribute__((vector_size(32)));
-constexpr std::size_t kLanes = sizeof(Lanes);
-
-// A block of lanes as the columns hold it, aligned for whole-register loads
-// (a vector type's own alignment depends on the instruction set compiled for).
-struct alignas(kLanes) Block {
-    Lanes bytes;
-};
-
 // The listed reactions other than (0, 4), each as the byte key that the
 // kernel computes for a pair of four-peg codes: (whites + blacks) * 8 + blacks.
 constexpr std::size_t kScoredReactions = 13;
@@ -67,112 +55,143 @@ std::array<std::uint8_t, kScoredReactions> scoredKeys() {
     return keys;
 }
 
+// The byte lanes of one register.
+template <std::size_t Width>
+struct ByteLanes;
+template <>
+struct ByteLanes<16> {
+    using Type = std::uint8_t __attribute__((vector_size(16)));
+};
+template <>
+struct ByteLanes<32> {
+    using Type = std::uint8_t __attribute__((vector_size(32)));
+};
+
 // The candidates of one call laid out as ten byte columns: the colour index
 // at each of the four positions, then the count of each of the six colours.
-// Each column is padded to whole blocks of lanes; padding pegs hold a value no
-// colour has, and padding counts are zero.
+// Columns are padded with zeros to a whole number of the widest registers,
+// so that a register's worth of guesses can always be loaded.
 class FourPegColumns {
   public:
     static constexpr std::size_t kPegColumns = 4;
     static constexpr std::size_t kColumns = kPegColumns + 6;
-    static constexpr std::uint8_t kNoColour = 0xFF;
+    static constexpr std::size_t kPadTo = 32;
 
     explicit FourPegColumns(std::span<const Code> candidates)
-        : size_(candidates.size()), blocks_((size_ + kLanes - 1) / kLanes), lanes_(kColumns * blocks_) {
-        for (std::size_t i = size_; i < blocks_ * kLanes; ++i) {
-            for (std::size_t k = 0; k < kPegColumns; ++k) {
-                set(k, i, kNoColour);
-            }
-        }
+        : size_(candidates.size()),
+          padded_((size_ + kPadTo - 1) / kPadTo * kPadTo),
+          bytes_(kColumns * padded_) {
         for (std::size_t i = 0; i < size_; ++i) {
             const std::uint64_t pegs = candidates[i].packedPegs();
             const std::uint64_t counts = candidates[i].packedCounts();
             for (std::size_t k = 0; k < kPegColumns; ++k) {
-                set(k, i, static_cast<std::uint8_t>((pegs >> (4 * k)) & 0xF));
+                bytes_[k * padded_ + i] = static_cast<std::uint8_t>((pegs >> (4 * k)) & 0xF);
             }
             for (std::size_t c = 0; c < 6; ++c) {
-                set(kPegColumns + c, i, static_cast<std::uint8_t>((counts >> (8 * c)) & 0xFF));
+                bytes_[(kPegColumns + c) * padded_ + i] =
+                    static_cast<std::uint8_t>((counts >> (8 * c)) & 0xFF);
             }
         }
     }
 
     [[nodiscard]] std::size_t size() const noexcept { return size_; }
-    [[nodiscard]] std::size_t blocks() const noexcept { return blocks_; }
-    [[nodiscard]] std::size_t padding() const noexcept { return blocks_ * kLanes - size_; }
-    [[nodiscard]] const Block* column(std::size_t k) const noexcept { return lanes_.data() + k * blocks_; }
-    [[nodiscard]] std::uint8_t at(std::size_t k, std::size_t i) const noexcept {
-        return column(k)[i / kLanes].bytes[i % kLanes];
+    [[nodiscard]] std::size_t padded() const noexcept { return padded_; }
+    // Column k, one byte per candidate, padded.
+    [[nodiscard]] const std::uint8_t* column(std::size_t k) const noexcept {
+        return bytes_.data() + k * padded_;
     }
 
   private:
-    void set(std::size_t k, std::size_t i, std::uint8_t value) noexcept {
-        lanes_[k * blocks_ + i / kLanes].bytes[i % kLanes] = value;
-    }
-
     std::size_t size_;
-    std::size_t blocks_;
-    std::vector<Block> lanes_;
+    std::size_t padded_;
+    std::vector<std::uint8_t> bytes_;
 };
 
-// The score of candidate `guess` against all candidates, in two passes so
-// that each keeps its values in registers: first the reaction key of every
-// pair of a round of blocks, then, one scored reaction at a time, a compare
-// of every key that adds the pair to that reaction's byte counters.
-// Everything is in this one function so that each processor's clone of it
-// holds all of the work.
-PEGSOLVE_PER_CPU_CLONES
-Count fourPegScore(const FourPegColumns& columns, std::size_t guess) {
+// The scores of the Width guesses from `firstGuess` on, one per lane, against
+// every candidate, into scores[firstGuess ...]. Lanes hold guesses and the
+// loop runs over the candidates, so each lane's byte counters are the group
+// sizes of its own guess and nothing is summed across lanes. Lanes past the
+// last candidate score padding; the caller drops them.
+template <std::size_t Width>
+[[gnu::always_inline]] inline void scoreGuesses(const FourPegColumns& columns, std::size_t firstGuess,
+                                                Count* scores) {
+    using Lanes = typename ByteLanes<Width>::Type;
     static const std::array<std::uint8_t, kScoredReactions> keys = scoredKeys();
-    std::array<Block, FourPegColumns::kColumns> guessBlocks{};
+    Lanes guesses[FourPegColumns::kColumns];
     for (std::size_t k = 0; k < FourPegColumns::kColumns; ++k) {
-        guessBlocks[k].bytes = Lanes{} + columns.at(k, guess);
+        std::memcpy(&guesses[k], columns.column(k) + firstGuess, Width);
     }
-    const WordLanes lowBytes = WordLanes{} + 0x00FF00FF00FF00FF;
 
-    std::array<Count, kScoredReactions> groupSizes{};
-    // A byte counter gains at most one per block, so it is emptied into the
-    // 64-bit sizes every 255 blocks.
-    constexpr std::size_t kBlocksPerRound = 255;
-    std::array<Block, kBlocksPerRound> roundKeys;
-    for (std::size_t first = 0; first < columns.blocks(); first += kBlocksPerRound) {
-        const std::size_t count = std::min(columns.blocks() - first, kBlocksPerRound);
-        for (std::size_t block = 0; block < count; ++block) {
+    std::array<std::array<Count, Width>, kScoredReactions> groupSizes{};
+    // A byte counter gains at most one per candidate, so it is emptied into
+    // the 64-bit sizes every 255 candidates.
+    constexpr std::size_t kCandidatesPerRound = 255;
+    for (std::size_t first = 0; first < columns.size(); first += kCandidatesPerRound) {
+        const std::size_t last = std::min(columns.size(), first + kCandidatesPerRound);
+        Lanes counters[kScoredReactions] = {};
+        for (std::size_t candidate = first; candidate < last; ++candidate) {
             Lanes blacks{};
             for (std::size_t k = 0; k < FourPegColumns::kPegColumns; ++k) {
                 // An equal byte compares to -1: subtracting counts it.
-                blacks -= static_cast<Lanes>(columns.column(k)[first + block].bytes == guessBlocks[k].bytes);
+                blacks -= static_cast<Lanes>(guesses[k] == (Lanes{} + columns.column(k)[candidate]));
             }
             Lanes shared{};
             for (std::size_t c = FourPegColumns::kPegColumns; c < FourPegColumns::kColumns; ++c) {
-                const Lanes candidate = columns.column(c)[first + block].bytes;
-                const Lanes guessed = guessBlocks[c].bytes;
-                shared += candidate < guessed ? candidate : guessed;
+                const Lanes counted = Lanes{} + columns.column(c)[candidate];
+                shared += guesses[c] < counted ? guesses[c] : counted;
             }
-            roundKeys[block].bytes = (shared << 3) | blacks;
+            const Lanes key = (shared << 3) | blacks;
+            for (std::size_t r = 0; r < kScoredReactions; ++r) {
+                counters[r] -= static_cast<Lanes>(key == (Lanes{} + keys[r]));
+            }
         }
         for (std::size_t r = 0; r < kScoredReactions; ++r) {
-            const Lanes wanted = Lanes{} + keys[r];
-            Lanes counter{};
-            for (std::size_t block = 0; block < count; ++block) {
-                counter -= static_cast<Lanes>(roundKeys[block].bytes == wanted);
+            for (std::size_t lane = 0; lane < Width; ++lane) {
+                groupSizes[r][lane] += counters[r][lane];
             }
-            // Widen the byte counts to 16 bits, then add up each 64-bit word.
-            const WordLanes words = reinterpret_cast<const WordLanes&>(counter);
-            WordLanes sums = (words & lowBytes) + ((words >> 8) & lowBytes);
-            sums += sums >> 16;
-            sums += sums >> 32;
-            sums &= 0xFFFF;
-            groupSizes[r] += static_cast<Count>(sums[0] + sums[1] + sums[2] + sums[3]);
         }
     }
-    // Each padding lane met no peg and shared no colour: reaction (0, 0), key 0.
-    for (std::size_t r = 0; r < kScoredReactions; ++r) {
-        if (keys[r] == 0) {
-            groupSizes[r] -= static_cast<Count>(columns.padding());
+    for (std::size_t lane = 0; lane < Width; ++lane) {
+        Count largest = 0;
+        for (std::size_t r = 0; r < kScoredReactions; ++r) {
+            largest = std::max(largest, groupSizes[r][lane]);
         }
+        scores[firstGuess + lane] = static_cast<Count>(columns.size()) - largest;
     }
-    const Count largest = *std::max_element(groupSizes.begin(), groupSizes.end());
-    return static_cast<Count>(columns.size()) - largest;
+}
+
+// Every candidate's score into scores[0 ... columns.padded()).
+template <std::size_t Width>
+[[gnu::always_inline]] inline void scoreAll(const FourPegColumns& columns, Count* scores) {
+    for (std::size_t first = 0; first < columns.size(); first += Width) {
+        scoreGuesses<Width>(columns, first, scores);
+    }
+}
+
+void scoreAllBaseline(const FourPegColumns& columns, Count* scores) {
+    scoreAll<16>(columns, scores);
+}
+
+#if defined(PEGSOLVE_HAS_AVX2_KERNEL)
+[[gnu::target("avx2")]] void scoreAllAvx2(const FourPegColumns& columns, Count* scores) {
+    scoreAll<32>(columns, scores);
+}
+
+#endif
+
+void scoreFourPegs(const FourPegColumns& columns, KernelWidth width, Count* scores) {
+#if defined(PEGSOLVE_HAS_AVX2_KERNEL)
+    if (width == KernelWidth::Avx2) {
+        scoreAllAvx2(columns, scores);
+        return;
+    }
+#endif
+    scoreAllBaseline(columns, scores);
+}
+
+KernelWidth widestRunnable() {
+    static const KernelWidth widest = runnableWidths().back();
+    return widest;
 }
 
 }  // namespace
@@ -195,14 +214,28 @@ Count groupedMinRemove(const Code& guess, std::span<const Code> candidates) noex
     return static_cast<Count>(candidates.size()) - largest;
 }
 
+std::vector<KernelWidth> runnableWidths() {
+    std::vector<KernelWidth> widths{KernelWidth::Sse2};
+#if defined(PEGSOLVE_HAS_AVX2_KERNEL)
+    if (__builtin_cpu_supports("avx2") != 0) {
+        widths.push_back(KernelWidth::Avx2);
+    }
+#endif
+    return widths;
+}
+
 std::vector<Count> scores(std::span<const Code> candidates) {
+    return scores(candidates, widestRunnable());
+}
+
+std::vector<Count> scores(std::span<const Code> candidates, KernelWidth width) {
     std::vector<Count> result;
     result.reserve(candidates.size());
     if (allFourPegs(candidates)) {
         const FourPegColumns columns(candidates);
-        for (std::size_t guess = 0; guess < candidates.size(); ++guess) {
-            result.push_back(fourPegScore(columns, guess));
-        }
+        result.resize(columns.padded());
+        scoreFourPegs(columns, width, result.data());
+        result.resize(candidates.size());  // drops the scores of the padding
         return result;
     }
     for (const Code& guess : candidates) {

@@ -20,6 +20,17 @@ namespace pegsolve::minimax {
 // minRemove(c, candidates) for every candidate c, in order.
 [[nodiscard]] std::vector<Count> scores(std::span<const Code> candidates);
 
+// The register widths, in bytes, that the kernel for four-peg codes is built
+// for: SSE2, which every x86-64 processor has, and AVX2.
+enum class KernelWidth : std::size_t { Sse2 = 16, Avx2 = 32 };
+
+// The widths this processor runs, narrowest first; `scores` uses the last.
+[[nodiscard]] std::vector<KernelWidth> runnableWidths();
+
+// As `scores`, with the four-peg kernel of the given width. Requires a width
+// of `runnableWidths`. Lets the tests check every kernel the processor runs.
+[[nodiscard]] std::vector<Count> scores(std::span<const Code> candidates, KernelWidth width);
+
 // The index of the first candidate with the greatest score.
 // Requires at least one candidate.
 [[nodiscard]] std::size_t bestCandidate(std::span<const Code> candidates);

@@ -316,11 +316,20 @@ std::vector<std::size_t> referenceIndices(std::size_t count) {
     return indices;
 }
 
+// Every kernel this processor runs gives the scores `expected`.
+void expectEveryKernelGives(std::span<const Code> candidates, const std::vector<Count>& expected) {
+    for (const minimax::KernelWidth width : minimax::runnableWidths()) {
+        EXPECT_EQ(minimax::scores(candidates, width), expected)
+            << "kernel of " << static_cast<std::size_t>(width) << "-byte registers";
+    }
+}
+
 // Compares the kernel's scores and choice with the plain definitions on one
 // candidate sequence of two or more codes.
 void expectKernelMatchesReference(std::span<const Code> candidates) {
     const std::vector<Count> scores = minimax::scores(candidates);
     ASSERT_EQ(scores.size(), candidates.size());
+    expectEveryKernelGives(candidates, scores);
     const std::vector<std::size_t> checked = referenceIndices(candidates.size());
     for (const std::size_t i : checked) {
         EXPECT_EQ(scores[i], reference::minRemove(candidates[i], candidates))
@@ -352,6 +361,7 @@ TEST(MinimaxKernel, MatchesPlainDefinitionOnSecondTurnCandidates) {
 TEST(MinimaxKernel, MatchesPlainDefinitionOnAllOfStore) {
     const std::vector<Count> scores = minimax::scores(store());
     ASSERT_EQ(scores.size(), store().size());
+    expectEveryKernelGives(store(), scores);
     // A stride prime to 6 meets every colour at every position.
     for (std::size_t i = 0; i < store().size(); i += 97) {
         SCOPED_TRACE(testing::PrintToString(store()[i]));
@@ -364,13 +374,14 @@ TEST(MinimaxKernel, MatchesPlainDefinitionOnAllOfStore) {
 }
 
 TEST(MinimaxKernel, MatchesPlainDefinitionOnALongSequence) {
-    // More candidates than 256 blocks of 16, all but one answering RRRR with
-    // (0, 0), so that a per-lane count that is never emptied overflows a byte.
+    // Far more than 255 candidates, all but one answering RRRR with (0, 0),
+    // so that a byte counter that is never emptied overflows.
     Codes sameAnswer(4200, codeOf("YYYY"));
     sameAnswer.push_back(codeOf("RRRR"));
     std::vector<Count> expected(4200, 4200);  // every copy of YYYY removes all but RRRR
     expected.push_back(1);
     EXPECT_EQ(minimax::scores(sameAnswer), expected);
+    expectEveryKernelGives(sameAnswer, expected);
     EXPECT_EQ(reference::minRemove(sameAnswer.front(), sameAnswer), 4200);
     EXPECT_EQ(reference::minRemove(sameAnswer.back(), sameAnswer), 1);
     EXPECT_EQ(minimax::bestCandidate(sameAnswer), 0U);
@@ -397,8 +408,8 @@ TEST(MinimaxKernel, MatchesPlainDefinitionOnHandMadeSequences) {
     }
     EXPECT_EQ(minimax::scores(codesOf({"RRRR", "RRRR", "RRRY"})), (std::vector<Count>{2, 2, 1}));
 
-    // Every length up to 33 leaves every remainder that a pass over blocks of
-    // 2, 4, 8, 16 or 32 candidates can leave. The codes are spread over the
+    // Every length up to 33 leaves every remainder that a pass over registers
+    // of 16 or 32 guesses can leave. The codes are spread over the
     // store out of order, and the later ones repeat earlier ones.
     Codes mixed;
     for (std::size_t i = 0; i < 33; ++i) {
