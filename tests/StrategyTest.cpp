@@ -36,25 +36,21 @@ std::size_t storeIndex(const Code& code) {
 // The games of one strategy against every secret of `store`, in store order.
 // Each whole-store run is played once per test process and shared by the
 // tests that look at it.
+std::vector<Codes> playEverySecret(Codes (*strategy)(const Code&)) {
+    std::vector<Codes> games;
+    for (const Code& secret : store()) {
+        games.push_back(strategy(secret));
+    }
+    return games;
+}
+
 const std::vector<Codes>& naiveGames() {
-    static const std::vector<Codes> games = [] {
-        std::vector<Codes> all;
-        for (const Code& secret : store()) {
-            all.push_back(naive_algorithm(secret));
-        }
-        return all;
-    }();
+    static const std::vector<Codes> games = playEverySecret(naive_algorithm);
     return games;
 }
 
 const std::vector<Codes>& minimaxGames() {
-    static const std::vector<Codes> games = [] {
-        std::vector<Codes> all;
-        for (const Code& secret : store()) {
-            all.push_back(knuths_algorithm(secret));
-        }
-        return all;
-    }();
+    static const std::vector<Codes> games = playEverySecret(knuths_algorithm);
     return games;
 }
 
