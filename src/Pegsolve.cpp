@@ -71,6 +71,22 @@ Count generalWhite(const Code& a, const Code& b) noexcept {
     return shared;
 }
 
+// The packed form where both codes have it, the general definition otherwise.
+// Forced inline: scoring is the inner work of every narrowing.
+[[gnu::always_inline]] inline Count blacksOf(const Code& a, const Code& b) noexcept {
+    if (a.isPacked() && b.isPacked()) {
+        return packedBlack(a.packedPegs(), b.packedPegs(), shorterLength(a, b));
+    }
+    return generalBlack(a, b);
+}
+
+[[gnu::always_inline]] inline Count sharedColoursOf(const Code& a, const Code& b) noexcept {
+    if (a.isPacked() && b.isPacked()) {
+        return packedWhite(a.packedCounts(), b.packedCounts());
+    }
+    return generalWhite(a, b);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -126,26 +142,16 @@ const Codes& store() {
 // ---------------------------------------------------------------------------
 
 Count computeBlack(const Code& a, const Code& b) noexcept {
-    if (a.isPacked() && b.isPacked()) {
-        return packedBlack(a.packedPegs(), b.packedPegs(), shorterLength(a, b));
-    }
-    return generalBlack(a, b);
+    return blacksOf(a, b);
 }
 
 Count computeWhite(const Code& a, const Code& b) noexcept {
-    if (a.isPacked() && b.isPacked()) {
-        return packedWhite(a.packedCounts(), b.packedCounts());
-    }
-    return generalWhite(a, b);
+    return sharedColoursOf(a, b);
 }
 
 Reaction reaction(const Code& a, const Code& b) noexcept {
-    if (a.isPacked() && b.isPacked()) {
-        const Count blacks = packedBlack(a.packedPegs(), b.packedPegs(), shorterLength(a, b));
-        return Reaction{packedWhite(a.packedCounts(), b.packedCounts()) - blacks, blacks};
-    }
-    const Count blacks = generalBlack(a, b);
-    return Reaction{generalWhite(a, b) - blacks, blacks};
+    const Count blacks = blacksOf(a, b);
+    return Reaction{sharedColoursOf(a, b) - blacks, blacks};
 }
 
 const std::vector<Reaction>& reactions() {
