@@ -71,13 +71,6 @@ void appendCallSite(std::string& report, std::string_view operation, const Sourc
     std::exit(EXIT_FAILURE);
 }
 
-// The colours at first, first + step, ... while not beyond `last`.
-ColorRange indexSteps(Count first, Count step, Count last) {
-    return std::views::iota(Count{0}) | std::views::transform(detail::IndexAtStep{first, step}) |
-           std::views::take_while(detail::NotBeyond{last, step >= 0}) |
-           std::views::transform(detail::ColorAtIndex{});
-}
-
 }  // namespace
 
 Color toEnum(Count index) {
@@ -103,15 +96,15 @@ Color pred(Color colour) {
 }
 
 ColorRange enumFrom(Color first) {
-    return indexSteps(fromEnum(first), 1, greatestIndex);
+    return {first, 1, greatestColor};
 }
 
 ColorRange enumFromTo(Color first, Color last) {
-    return indexSteps(fromEnum(first), 1, fromEnum(last));
+    return {first, 1, last};
 }
 
 ColorRange enumFromThenTo(Color first, Color then, Color last) {
-    return indexSteps(fromEnum(first), fromEnum(then) - fromEnum(first), fromEnum(last));
+    return {first, fromEnum(then) - fromEnum(first), last};
 }
 
 ColorRange enumFromThen(Color first, Color then) {

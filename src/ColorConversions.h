@@ -8,6 +8,8 @@
 // error and ends with exit status 1.
 #pragma once
 
+#include <cstddef>
+#include <iterator>
 #include <ranges>
 #include <span>
 #include <string>
@@ -46,41 +48,72 @@ inline constexpr Color greatestColor = Color::Purple;
 // Ranges
 // ---------------------------------------------------------------------------
 
-namespace detail {
-// The index first + k * step of the k-th element.
-struct IndexAtStep {
-    Count first = 0;
-    Count step = 0;
-    [[nodiscard]] constexpr Count operator()(Count k) const noexcept { return first + k * step; }
-};
-
-// Whether an index has not yet passed `last`: at most `last` when ascending,
-// at least `last` otherwise.
-struct NotBeyond {
-    Count last = 0;
-    bool ascending = true;
-    [[nodiscard]] constexpr bool operator()(Count index) const noexcept {
-        return ascending ? index <= last : index >= last;
-    }
-};
-
-// The colour of an index already known to lie in 0 to 5.
-struct ColorAtIndex {
-    [[nodiscard]] constexpr Color operator()(Count index) const noexcept { return static_cast<Color>(index); }
-};
-}  // namespace detail
-
 // A lazy view of colours: the colours with indices first, first + step,
 // first + 2 * step, ..., ending just before the first index beyond the last
 // one (above it for a step of 0 or more, below it for a negative step). Each
 // element is computed when it is read; with a step of 0 and first not beyond
 // last the view has no end, and the caller reads as far as it wants.
-using ColorRange = std::ranges::transform_view<
-    std::ranges::take_while_view<
-        std::ranges::transform_view<std::ranges::iota_view<Count, std::unreachable_sentinel_t>,
-                                    detail::IndexAtStep>,
-        detail::NotBeyond>,
-    detail::ColorAtIndex>;
+//
+// A forward range whose end is a sentinel. Every index it gives lies between
+// `first` and `last`, so every element is a colour. It derives from view_base
+// rather than view_interface, and is written by hand rather than composed of
+// std::views: clang before 16 rejects view_interface and the std::views
+// adaptors with GCC 12's standard library (so the same holds for callers who
+// adapt a ColorRange with std::views).
+class ColorRange : public std::ranges::view_base {
+  public:
+    class Iterator {
+      public:
+        using value_type = Color;
+        using difference_type = std::ptrdiff_t;
+
+        Iterator() = default;
+
+        [[nodiscard]] constexpr Color operator*() const noexcept { return static_cast<Color>(index_); }
+        constexpr Iterator& operator++() noexcept {
+            index_ += step_;
+            ++position_;
+            return *this;
+        }
+        constexpr Iterator operator++(int) noexcept {
+            Iterator before = *this;
+            ++*this;
+            return before;
+        }
+
+        // Iterators into one range are equal when they have read equally far:
+        // in an endless range every element has the same index.
+        [[nodiscard]] friend constexpr bool operator==(const Iterator& a, const Iterator& b) noexcept {
+            return a.position_ == b.position_;
+        }
+        // At the end once the index is beyond the last one.
+        [[nodiscard]] friend constexpr bool operator==(const Iterator& at, std::default_sentinel_t) noexcept {
+            return at.step_ >= 0 ? at.index_ > at.last_ : at.index_ < at.last_;
+        }
+
+      private:
+        friend ColorRange;
+        constexpr Iterator(Count first, Count step, Count last) noexcept
+            : index_(first), step_(step), last_(last) {}
+
+        Count index_ = 0;
+        Count step_ = 0;
+        Count last_ = 0;
+        difference_type position_ = 0;
+    };
+
+    ColorRange() = default;
+    constexpr ColorRange(Color first, Count step, Color last) noexcept
+        : first_(fromEnum(first)), step_(step), last_(fromEnum(last)) {}
+
+    [[nodiscard]] constexpr Iterator begin() const noexcept { return {first_, step_, last_}; }
+    [[nodiscard]] constexpr std::default_sentinel_t end() const noexcept { return {}; }
+
+  private:
+    Count first_ = 0;
+    Count step_ = 0;
+    Count last_ = 0;
+};
 
 // `first` and every colour after it, up to Purple. Never empty.
 [[nodiscard]] ColorRange enumFrom(Color first);

@@ -14,13 +14,16 @@ namespace {
 using enum Color;
 
 static_assert(std::ranges::view<ColorRange>);
+static_assert(std::ranges::forward_range<ColorRange>);
 
 // At most ten elements: every finite range (six colours at most) whole, and a
 // fixed window into an endless one.
 std::vector<Color> firstTen(const ColorRange& range) {
+    // By hand rather than through std::views::take, which clang before 16
+    // rejects with this standard library.
     std::vector<Color> read;
-    for (const Color colour : range | std::views::take(10)) {
-        read.push_back(colour);
+    for (auto at = range.begin(); at != range.end() && read.size() < 10; ++at) {
+        read.push_back(*at);
     }
     return read;
 }
@@ -66,6 +69,25 @@ TEST(ColorRanges, GiveTheirColoursInOrder) {
         const std::vector<Color> read = firstTen(c.range);
         EXPECT_EQ(read, c.expected) << "read " << showList(read, "");
     }
+}
+
+// A copy of an iterator reads on by itself, and iterators are equal only where
+// they have read equally far, even in an endless range of one colour.
+TEST(ColorRanges, AreReadAgainFromEveryCopy) {
+    const ColorRange endless = enumFromThen(Blue, Blue);
+    const auto start = endless.begin();
+    auto ahead = start;
+    ++ahead;
+    EXPECT_NE(ahead, start);
+    EXPECT_EQ(std::ranges::next(start), ahead);
+    EXPECT_EQ(*ahead, Blue);
+
+    const ColorRange finite = enumFromThenTo(Purple, Orange, Blue);
+    auto second = std::ranges::next(finite.begin());
+    EXPECT_EQ(*second++, Orange);
+    EXPECT_EQ(*second, Green);
+    EXPECT_EQ(firstTen(finite), firstTen(finite));
+    EXPECT_EQ(std::ranges::distance(finite), 4);
 }
 
 TEST(ColorIndices, RoundTripInTheOrderOfColors) {
