@@ -76,6 +76,21 @@ Code reference::maxMinRemove(std::span<const Code> candidates) {
     return candidates[best];
 }
 
+Codes reference::naive_algorithm_prime(const Code& secret, std::span<const Code> candidates) {
+    Codes guesses;
+    Codes remaining(candidates.begin(), candidates.end());
+    while (!remaining.empty()) {
+        const Code guess = remaining.front();
+        guesses.push_back(guess);
+        Codes kept = reference::filtOnReac(reference::reaction(guess, secret), guess, remaining);
+        if (kept.size() == remaining.size()) {
+            break;  // every later turn would make the same guess
+        }
+        remaining = std::move(kept);
+    }
+    return guesses;
+}
+
 Codes reference::knuths_algorithm_prime(const Code& secret, const Code& guess,
                                         std::span<const Code> candidates) {
     Codes guesses;
@@ -90,7 +105,11 @@ Codes reference::knuths_algorithm_prime(const Code& secret, const Code& guess,
     while (!remaining.empty()) {
         const Code next = reference::maxMinRemove(remaining);
         guesses.push_back(next);
-        remaining = reference::filtOnReac(reference::reaction(next, secret), next, remaining);
+        Codes kept = reference::filtOnReac(reference::reaction(next, secret), next, remaining);
+        if (kept.size() == remaining.size()) {
+            break;  // every later turn would make the same guess
+        }
+        remaining = std::move(kept);
     }
     return guesses;
 }

@@ -31,7 +31,11 @@ namespace pegsolve::reference {
 // replacing the best on an equal or greater score.
 [[nodiscard]] Code maxMinRemove(std::span<const Code> candidates);
 
-// The minimax strategy built on the definitions above.
+// The strategies built on the definitions above, turn by turn: each turn
+// narrows the whole remaining sequence. A turn whose guess came from the
+// candidates and whose narrowing keeps them all is the last.
+[[nodiscard]] Codes naive_algorithm_prime(const Code& secret, std::span<const Code> candidates);
+
 [[nodiscard]] Codes knuths_algorithm_prime(const Code& secret, const Code& guess,
                                            std::span<const Code> candidates);
 

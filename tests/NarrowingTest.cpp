@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "MinimaxKernel.h"
 #include "Pegsolve.h"
 #include "Reference.h"
 #include "TestCodes.h"
@@ -190,26 +189,6 @@ TEST(Narrowing, AReactionOutsideTheListStillNarrowsWhenAskedFor) {
     EXPECT_EQ(filtOnReac({1, 3}, fivePegs.guess, fivePegs.candidates),
               codesOf({"RRYBG", "RRYBG", "RRYBG", "RRYBG"}));
     EXPECT_EQ(computeRemove({0, 5}, fivePegs.guess, fivePegs.candidates), 11);
-}
-
-// The batch scoring of the minimax choice must give minRemove of every
-// candidate against the whole sequence, whatever the sequence's size.
-TEST(Narrowing, BatchScoresAreTheMinRemoveOfEachCandidate) {
-    std::vector<Codes> sequences;
-    for (const Reaction& r : reactions()) {
-        sequences.push_back(filtOnReac(r, openingGuess, store()));
-    }
-    for (const Sequence& sequence : handMadeSequences()) {
-        sequences.push_back(sequence.candidates);
-    }
-    for (const Codes& candidates : sequences) {
-        SCOPED_TRACE(testing::Message() << candidates.size() << " candidates");
-        std::vector<Count> expected;
-        for (const Code& guess : candidates) {
-            expected.push_back(minRemove(guess, candidates));
-        }
-        EXPECT_EQ(minimax::scores(candidates), expected);
-    }
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "MinimaxKernel.h"
 #include "Pegsolve.h"
 #include "Reference.h"
 #include "TestCodes.h"
@@ -80,6 +79,16 @@ Codes secretsTaking(const std::vector<Codes>& games, std::size_t guesses) {
         }
     }
     return secrets;
+}
+
+// minRemove of every candidate against the whole sequence: the scores that
+// maxMinRemove chooses by.
+std::vector<Count> scoresOf(std::span<const Code> candidates) {
+    std::vector<Count> scores;
+    for (const Code& guess : candidates) {
+        scores.push_back(minRemove(guess, candidates));
+    }
+    return scores;
 }
 
 // Checks what holds for every game started from all of `store`: it ends with
@@ -221,13 +230,69 @@ TEST(NaiveStrategy, EveryGameFromStore) {
     }
 }
 
+// Codes of other than four pegs: a right guess does not answer (0, 4), so a
+// narrowing can keep the guess. A turn whose guess came from the candidates
+// and whose narrowing keeps every one of them ends the run.
+struct OtherLengthGame {
+    std::string_view what;
+    std::string_view secret;
+    Codes candidates;
+    Codes naive;    // the naive strategy's guesses
+    Codes minimax;  // the minimax strategy's, with a guess argument other than the opening guess
+};
+
+std::vector<OtherLengthGame> otherLengthGames() {
+    return {
+        // RRY answers itself with (0, 3), which keeps it: one guess ends it.
+        {"three pegs, the secret alone", "RRY", codesOf({"RRY"}), codesOf({"RRY"}), codesOf({"RRY"})},
+        // The first narrowing drops RRB but keeps RRY, so RRY comes again,
+        // and then keeps every candidate.
+        {"three pegs, the secret first", "RRY", codesOf({"RRY", "RRB"}), codesOf({"RRY", "RRY"}),
+         codesOf({"RRY", "RRY"})},
+        // RRB (0, 2) drops itself and keeps RRY; RRY then keeps itself.
+        {"three pegs, the secret last", "RRY", codesOf({"RRB", "RRY"}), codesOf({"RRB", "RRY"}),
+         codesOf({"RRB", "RRY"})},
+        // No candidate is the secret: each guess answers (0, 0), which drops
+        // it, since it answers itself with (0, 3).
+        {"three pegs, no secret among them", "BBB", codesOf({"RRY", "GGG"}), codesOf({"RRY", "GGG"}),
+         codesOf({"RRY", "GGG"})},
+        // Five pegs answer themselves with (0, 5): the first turn drops RRYYG
+        // and keeps both copies of the secret, the second keeps them all.
+        {"five pegs", "RRYYB", codesOf({"RRYYB", "RRYYG", "RRYYB"}), codesOf({"RRYYB", "RRYYB"}),
+         codesOf({"RRYYB", "RRYYB"})},
+        // RRYYG answers the secret with (0, 4), which keeps no candidate.
+        {"five pegs, four agreeing", "RRYYB", codesOf({"RRYYG", "RRYYB"}), codesOf({"RRYYG"}),
+         codesOf({"RRYYG"})},
+    };
+}
+
+TEST(Strategies, EndOnCodesOfOtherLengths) {
+    for (const OtherLengthGame& game : otherLengthGames()) {
+        SCOPED_TRACE(game.what);
+        const Code secret = codeOf(game.secret);
+        EXPECT_EQ(naive_algorithm_prime(secret, game.candidates), game.naive);
+        EXPECT_EQ(reference::naive_algorithm_prime(secret, game.candidates), game.naive);
+        EXPECT_EQ(knuths_algorithm_prime(secret, codeOf("RRR"), game.candidates), game.minimax);
+        EXPECT_EQ(reference::knuths_algorithm_prime(secret, codeOf("RRR"), game.candidates), game.minimax);
+    }
+}
+
+TEST(Strategies, TheOpeningTurnMayKeepEveryCandidate) {
+    // RRYY is no candidate; its narrowing keeps RRY, which it was given, and
+    // the run goes on to guess RRY, which then keeps itself.
+    const Codes candidates = codesOf({"RRY"});
+    EXPECT_EQ(knuths_algorithm_prime(codeOf("RRY"), openingGuess, candidates), codesOf({"RRYY", "RRY"}));
+    EXPECT_EQ(reference::knuths_algorithm_prime(codeOf("RRY"), openingGuess, candidates),
+              codesOf({"RRYY", "RRY"}));
+}
+
 // ---------------------------------------------------------------------------
 // Minimax choice
 // ---------------------------------------------------------------------------
 
 TEST(MinimaxChoice, TiesGoToTheFirstInSequenceOrder) {
     const Codes candidates = twoTwoCandidates();
-    EXPECT_EQ(minimax::scores(candidates), (std::vector<Count>{2, 2, 2, 2}));
+    EXPECT_EQ(scoresOf(candidates), (std::vector<Count>{2, 2, 2, 2}));
     EXPECT_EQ(maxMinRemove(candidates), codeOf("RYRY"));
 
     const Codes reversed(candidates.rbegin(), candidates.rend());
@@ -250,11 +315,11 @@ TEST(MinimaxChoice, OnlyCandidatesAreChosen) {
 }
 
 TEST(MinimaxChoice, AllOfStore) {
-    const std::vector<Count> scores = minimax::scores(store());
+    const std::vector<Count> scores = scoresOf(store());
     ASSERT_EQ(scores.size(), store().size());
     EXPECT_EQ(*std::max_element(scores.begin(), scores.end()), 1040);
     EXPECT_EQ(std::count(scores.begin(), scores.end(), 1040), 90);
-    EXPECT_EQ(minimax::bestCandidate(store()), 7U);
+    EXPECT_EQ(store()[7], openingGuess);
     EXPECT_EQ(maxMinRemove(store()), openingGuess);
 }
 
@@ -270,7 +335,7 @@ TEST(MinimaxChoice, SecondTurnOfTheMinimaxStrategy) {
         if (turn.score == 0) {
             continue;
         }
-        const std::vector<Count> scores = minimax::scores(candidates);
+        const std::vector<Count> scores = scoresOf(candidates);
         const auto best = std::max_element(scores.begin(), scores.end());
         EXPECT_EQ(*best, turn.score);
         EXPECT_EQ(std::count(scores.begin(), scores.end(), turn.score), turn.sharing);
@@ -281,140 +346,6 @@ TEST(MinimaxChoice, SecondTurnOfTheMinimaxStrategy) {
 TEST(MinimaxChoiceDeathTest, EmptySequenceEndsTheProcess) {
     EXPECT_EXIT((void)maxMinRemove(Codes{}), testing::ExitedWithCode(1),
                 "pegsolve: maxMinRemove needs at least one candidate");
-}
-
-// ---------------------------------------------------------------------------
-// The fast minimax kernel against the plain definitions
-// ---------------------------------------------------------------------------
-
-// The plain definitions allocate at every step. Optimised builds check them
-// against every candidate; unoptimised ones (the sanitizer build among them)
-// check a spread of candidates on large sequences, so that the suite stays
-// quick there too.
-#ifdef NDEBUG
-constexpr std::size_t referenceSampleSize = 0;  // no sampling
-#else
-constexpr std::size_t referenceSampleSize = 12;
-#endif
-
-// Indices of the candidates to check against the plain definition: all of
-// them, or an even spread with the first and the last.
-std::vector<std::size_t> referenceIndices(std::size_t count) {
-    std::vector<std::size_t> indices;
-    const std::size_t stride =
-        referenceSampleSize == 0 || count <= 3 * referenceSampleSize ? 1 : count / referenceSampleSize;
-    for (std::size_t i = 0; i < count; i += stride) {
-        indices.push_back(i);
-    }
-    if (!indices.empty() && indices.back() != count - 1) {
-        indices.push_back(count - 1);
-    }
-    return indices;
-}
-
-// Every kernel this processor runs gives the scores `expected`.
-void expectEveryKernelGives(std::span<const Code> candidates, const std::vector<Count>& expected) {
-    for (const minimax::KernelWidth width : minimax::runnableWidths()) {
-        EXPECT_EQ(minimax::scores(candidates, width), expected)
-            << "kernel of " << static_cast<std::size_t>(width) << "-byte registers";
-    }
-}
-
-// Compares the kernel's scores and choice with the plain definitions on one
-// candidate sequence of two or more codes.
-void expectKernelMatchesReference(std::span<const Code> candidates) {
-    const std::vector<Count> scores = minimax::scores(candidates);
-    ASSERT_EQ(scores.size(), candidates.size());
-    expectEveryKernelGives(candidates, scores);
-    const std::vector<std::size_t> checked = referenceIndices(candidates.size());
-    for (const std::size_t i : checked) {
-        EXPECT_EQ(scores[i], reference::minRemove(candidates[i], candidates))
-            << "candidate " << i << ", " << testing::PrintToString(candidates[i]);
-        EXPECT_EQ(minimax::groupedMinRemove(candidates[i], candidates), scores[i]) << "candidate " << i;
-    }
-
-    const auto firstBest =
-        static_cast<std::size_t>(std::max_element(scores.begin(), scores.end()) - scores.begin());
-    EXPECT_EQ(minimax::bestCandidate(candidates), firstBest);
-    EXPECT_EQ(maxMinRemove(candidates), candidates[firstBest]);
-    if (checked.size() == candidates.size()) {
-        EXPECT_EQ(maxMinRemove(candidates), reference::maxMinRemove(candidates));
-    }
-}
-
-TEST(MinimaxKernel, MatchesPlainDefinitionOnSecondTurnCandidates) {
-    for (const SecondTurn& turn : secondTurns) {
-        SCOPED_TRACE(testing::PrintToString(turn.reaction));
-        const Codes candidates = secondTurnCandidates(turn);
-        if (candidates.size() >= 2) {
-            expectKernelMatchesReference(candidates);
-        } else if (candidates.size() == 1) {
-            EXPECT_EQ(maxMinRemove(candidates), reference::maxMinRemove(candidates));
-        }
-    }
-}
-
-TEST(MinimaxKernel, MatchesPlainDefinitionOnAllOfStore) {
-    const std::vector<Count> scores = minimax::scores(store());
-    ASSERT_EQ(scores.size(), store().size());
-    expectEveryKernelGives(store(), scores);
-    // A stride prime to 6 meets every colour at every position.
-    for (std::size_t i = 0; i < store().size(); i += 97) {
-        SCOPED_TRACE(testing::PrintToString(store()[i]));
-        EXPECT_EQ(scores[i], reference::minRemove(store()[i], store()));
-    }
-    for (const std::string_view guess : {"RRYY", "RRRR", "RRYB", "RYBG", "PPPP"}) {
-        SCOPED_TRACE(guess);
-        EXPECT_EQ(scores[storeIndex(codeOf(guess))], reference::minRemove(codeOf(guess), store()));
-    }
-}
-
-TEST(MinimaxKernel, MatchesPlainDefinitionOnALongSequence) {
-    // Far more than 255 candidates, all but one answering RRRR with (0, 0),
-    // so that a byte counter that is never emptied overflows.
-    Codes sameAnswer(4200, codeOf("YYYY"));
-    sameAnswer.push_back(codeOf("RRRR"));
-    std::vector<Count> expected(4200, 4200);  // every copy of YYYY removes all but RRRR
-    expected.push_back(1);
-    EXPECT_EQ(minimax::scores(sameAnswer), expected);
-    expectEveryKernelGives(sameAnswer, expected);
-    EXPECT_EQ(reference::minRemove(sameAnswer.front(), sameAnswer), 4200);
-    EXPECT_EQ(reference::minRemove(sameAnswer.back(), sameAnswer), 1);
-    EXPECT_EQ(minimax::bestCandidate(sameAnswer), 0U);
-}
-
-TEST(MinimaxKernel, MatchesPlainDefinitionOnHandMadeSequences) {
-    struct Case {
-        std::string_view what;
-        Codes candidates;
-        std::size_t choice;  // index of the chosen candidate
-    };
-    const std::vector<Case> cases = {
-        {"two codes", codesOf({"PPPP", "RRRR"}), 0},
-        {"copies of the best first", codesOf({"RRRR", "RRRR", "RRRY"}), 0},
-        {"copies of the best last", codesOf({"RRRY", "RRRR", "RRRR"}), 1},
-        // Every reaction is (0, 4), so every score is the number of candidates.
-        {"one code three times", codesOf({"RRYY", "RRYY", "RRYY"}), 0},
-        {"ties in reverse store order", codesOf({"YRYR", "YRRY", "RYYR", "RYRY"}), 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        expectKernelMatchesReference(c.candidates);
-        EXPECT_EQ(minimax::bestCandidate(c.candidates), c.choice);
-    }
-    EXPECT_EQ(minimax::scores(codesOf({"RRRR", "RRRR", "RRRY"})), (std::vector<Count>{2, 2, 1}));
-
-    // Every length up to 33 leaves every remainder that a pass over registers
-    // of 16 or 32 guesses can leave. The codes are spread over the
-    // store out of order, and the later ones repeat earlier ones.
-    Codes mixed;
-    for (std::size_t i = 0; i < 33; ++i) {
-        mixed.push_back(store()[(i % 24) * 389 % store().size()]);
-    }
-    for (std::size_t length = 2; length <= mixed.size(); ++length) {
-        SCOPED_TRACE(testing::Message() << "first " << length << " of the mixed sequence");
-        expectKernelMatchesReference(std::span<const Code>(mixed).first(length));
-    }
 }
 
 // ---------------------------------------------------------------------------
@@ -465,7 +396,7 @@ TEST(MinimaxStrategy, RedRedYellowPurpleTurnByTurn) {
         const Turn& turn = laterTurns[i];
         ASSERT_EQ(candidates, turn.candidates);
         if (!turn.scores.empty()) {
-            EXPECT_EQ(minimax::scores(candidates), turn.scores);
+            EXPECT_EQ(scoresOf(candidates), turn.scores);
         }
         const Code guess = maxMinRemove(candidates);
         EXPECT_EQ(guess, codeOf(turn.guess));
@@ -481,7 +412,7 @@ TEST(MinimaxStrategy, RedRedRedRedEndsOnFourTiedCandidates) {
         candidates = filtOnReac(reaction(codeOf(guess), secret), codeOf(guess), candidates);
     }
     EXPECT_EQ(candidates, codesOf({"RRRR", "RRRP", "RRPR", "RRPP"}));
-    EXPECT_EQ(minimax::scores(candidates), (std::vector<Count>{2, 2, 2, 2}));
+    EXPECT_EQ(scoresOf(candidates), (std::vector<Count>{2, 2, 2, 2}));
 }
 
 TEST(MinimaxStrategy, OtherGuessArgumentsAndCandidates) {

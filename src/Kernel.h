@@ -1,0 +1,98 @@
+// The scoring kernels for four-peg codes, as the engine uses them: candidates
+// held transposed as bit planes, the scores of many guesses against them, the
+// narrowing mask of one reaction, and the naive strategy's search for the
+// next consistent candidate. Every kernel gives exactly the values of the
+// plain definitions in Pegsolve.h; they differ only in the instructions.
+//
+// The kernel is chosen once per process: the widest one that the processor
+// runs, no wider than the build allows (the CMake option PEGSOLVE_KERNEL).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "KernelFunctions.h"
+#include "Pegsolve.h"
+
+namespace pegsolve::kernel {
+
+enum class Kernel : std::uint8_t { Baseline, Avx2, Avx512 };
+
+[[nodiscard]] std::string_view nameOf(Kernel kernel) noexcept;
+
+// The kernels this processor runs that the build allows, narrowest first.
+[[nodiscard]] const std::vector<Kernel>& runnable();
+
+// The last of `runnable`, chosen on first use and kept for the process.
+[[nodiscard]] Kernel chosen();
+
+// The signature of a four-peg code (see CodeLayout.h).
+[[nodiscard]] inline std::uint64_t signatureOf(const Code& code) noexcept {
+    return code.packed().signature;
+}
+
+// True when every code has four pegs, so that the kernels apply.
+[[nodiscard]] bool allFourPegs(std::span<const Code> codes) noexcept;
+
+// Four-peg candidates as bit planes, with their signatures in order, in one
+// block of memory. Building them costs O(n) and allocates.
+class Planes {
+  public:
+    Planes() = default;
+    explicit Planes(std::span<const std::uint64_t> signatures);
+
+    [[nodiscard]] std::size_t size() const noexcept { return size_; }
+    [[nodiscard]] bool empty() const noexcept { return size_ == 0; }
+    [[nodiscard]] std::span<const std::uint64_t> signatures() const noexcept {
+        return {storage_.data(), size_};
+    }
+    [[nodiscard]] PlaneView view() const noexcept { return {storage_.data() + planesAt_, words_, size_}; }
+    // Words of a mask with one bit per candidate.
+    [[nodiscard]] std::size_t words() const noexcept { return words_; }
+
+  private:
+    friend void narrow(const Planes& from, std::uint64_t guess, const Reaction& r, Planes& to, Kernel kernel);
+
+    // Room for n candidates, reusing the memory it has; all zero when asked.
+    void reset(std::size_t n, bool zeroed);
+    [[nodiscard]] std::uint64_t* signatureData() noexcept { return storage_.data(); }
+    [[nodiscard]] std::uint64_t* planeData() noexcept { return storage_.data() + planesAt_; }
+
+    std::size_t size_ = 0;
+    std::size_t words_ = 0;
+    std::size_t planesAt_ = 0;
+    std::vector<std::uint64_t> storage_;
+};
+
+// The candidates of `from` that give `guess` the reaction r, in their order,
+// into `to`, reusing its memory. n pairs; nothing is kept for (0, 4).
+void narrow(const Planes& from, std::uint64_t guess, const Reaction& r, Planes& to, Kernel kernel = chosen());
+
+// The planes of `store`, built once.
+[[nodiscard]] const Planes& storePlanes();
+
+// minRemove of each candidate against all of them: n^2 pairs.
+[[nodiscard]] std::vector<Count> scores(const Planes& candidates, Kernel kernel = chosen());
+
+// minRemove of each four-peg guess, given by its signature, against the
+// candidates: n pairs a guess.
+[[nodiscard]] std::vector<Count> scores(const Planes& candidates, std::span<const std::uint64_t> guesses,
+                                        Kernel kernel = chosen());
+
+// One bit per candidate that gives `guess` the reaction r (none for (0, 4));
+// n pairs.
+[[nodiscard]] std::vector<std::uint64_t> keep(const Planes& candidates, std::uint64_t guess,
+                                              const Reaction& r, Kernel kernel = chosen());
+
+// The first candidate from `from` on that gives every clue's guess the clue's
+// reaction; candidates.size() when there is none.
+[[nodiscard]] std::size_t firstConsistent(const Planes& candidates, std::span<const Clue> clues,
+                                          std::size_t from, Kernel kernel = chosen());
+
+// A guess and the reaction it received, as the kernels compare it.
+[[nodiscard]] Clue clueOf(std::uint64_t guess, const Reaction& r) noexcept;
+
+}  // namespace pegsolve::kernel

@@ -1,0 +1,303 @@
+// The body shared by every scoring kernel, written once over a register
+// policy `V`. Each kernel's file includes it inside an unnamed namespace and
+// instantiates it with its own policy, compiled for its own instruction set;
+// nothing here has external linkage.
+//
+// A policy offers, on a register `V::Reg` of `V::lanes` 64-bit words:
+// load, store, zero, and_, andNot (~a & b), xor_, xor3, majority, nor3,
+// isZero; laneCounts (the popcount of each 64-bit lane), add64 and sum64
+// (adding lanes, and all lanes of a register); pack4, which puts
+// four lane counts into 16-bit fields, and add16, which adds such fields;
+// unpack4, which adds the four counts of a packed register to four totals,
+// and largestSum, the largest count of four packed registers. A policy that
+// `transposes` also offers transpose32, the planes of 32 signatures.
+//
+// Scoring one guess against 64 * V::lanes candidates at a time: the guess's
+// eight planes are loaded, added with two bit-sliced four-input adders into
+// the blacks and the shared colours of every candidate (three bits each),
+// each scored reaction becomes an indicator mask, and the masks' bits are
+// counted. Nothing here decides a result: the reactions come from
+// scoredReactions() and the score is the count the caller's rule asks for.
+//
+// Included only by the kernels' files, which are each compiled for their own
+// instruction set.
+
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+#include "KernelFunctions.h"
+#include "Pegsolve.h"
+
+// The policies' operations and the helpers here are forced inline: a
+// policy's operation is one instruction or a few, and a call around each
+// would cost more than the work.
+#define PEGSOLVE_KERNEL_INLINE [[gnu::always_inline]] inline
+
+namespace pegsolve::kernel {
+
+template <class V>
+struct KernelBody {
+    using Reg = typename V::Reg;
+
+    // A sum from 0 to 4 per candidate, as three bit planes.
+    struct Sum {
+        Reg bit0;
+        Reg bit1;
+        Reg bit2;
+    };
+
+    // The eight planes a guess selects: its four position bits, then its four
+    // count bits, in bit order.
+    struct GuessPlanes {
+        const std::uint64_t* plane[8];
+    };
+
+    PEGSOLVE_KERNEL_INLINE static GuessPlanes planesOf(const PlaneView& candidates, std::uint64_t signature) {
+        GuessPlanes planes{};
+        for (std::size_t i = 0; i < 8; ++i) {
+            const auto bit = static_cast<std::size_t>(__builtin_ctzll(signature));
+            planes.plane[i] = candidates.bits + bit * candidates.words;
+            signature &= signature - 1;
+        }
+        return planes;
+    }
+
+    PEGSOLVE_KERNEL_INLINE static Sum addFour(Reg a, Reg b, Reg c, Reg d) {
+        const Reg sum = V::xor3(a, b, c);
+        const Reg carry = V::majority(a, b, c);
+        const Reg both = V::and_(sum, d);
+        return Sum{V::xor_(sum, d), V::xor_(carry, both), V::and_(carry, both)};
+    }
+
+    // The blacks and the shared colours of the block of candidates at word w.
+    PEGSOLVE_KERNEL_INLINE static void sumsAt(const GuessPlanes& g, std::size_t w, Sum& blacks, Sum& shared) {
+        blacks = addFour(V::load(g.plane[0] + w), V::load(g.plane[1] + w), V::load(g.plane[2] + w),
+                         V::load(g.plane[3] + w));
+        shared = addFour(V::load(g.plane[4] + w), V::load(g.plane[5] + w), V::load(g.plane[6] + w),
+                         V::load(g.plane[7] + w));
+    }
+
+    // One mask per value 0 to 4 of a sum; sums never exceed 4, so two bits
+    // tell the values 1 to 3 apart and bit 2 alone means 4.
+    PEGSOLVE_KERNEL_INLINE static void decode(const Sum& s, Reg value[5]) {
+        value[0] = V::nor3(s.bit0, s.bit1, s.bit2);
+        value[1] = V::andNot(s.bit1, s.bit0);
+        value[2] = V::andNot(s.bit0, s.bit1);
+        value[3] = V::and_(s.bit0, s.bit1);
+        value[4] = s.bit2;
+    }
+
+    // Candidates whose blacks and shared colours are the given ones; padding
+    // (all planes zero) is left out through `valid`.
+    PEGSOLVE_KERNEL_INLINE static Reg matching(const Sum& blacks, const Sum& shared, std::uint64_t wantBlacks,
+                                               std::uint64_t wantShared, Reg valid) {
+        if (wantBlacks > 4 || wantShared > 4) {
+            return V::zero();
+        }
+        Reg b[5];
+        Reg s[5];
+        decode(blacks, b);
+        decode(shared, s);
+        return V::and_(V::and_(b[wantBlacks], s[wantShared]), valid);
+    }
+
+    // ---------------------------------------------------------------------
+    // Scoring
+    // ---------------------------------------------------------------------
+
+    static constexpr auto scored = pegsolve::scoredReactions();
+    static constexpr std::size_t scoredCount = scored.size();
+    static constexpr std::size_t packedRegs = (scoredCount + 3) / 4;
+    // A 16-bit field gains at most 64 a block, and is read as a signed
+    // number: it is emptied before it can reach 32768.
+    static constexpr std::size_t blocksPerFlush = 511;
+
+    // The count of each lane of the indicator mask of scored reaction k.
+    template <std::size_t K>
+    PEGSOLVE_KERNEL_INLINE static Reg countOf(const Reg b[5], const Reg s[5], Reg valid) {
+        if constexpr (K >= scoredCount) {
+            return V::zero();
+        } else {
+            constexpr auto blacks = static_cast<std::size_t>(scored[K].blacks);
+            constexpr auto shared = static_cast<std::size_t>(scored[K].whites + scored[K].blacks);
+            static_assert(blacks <= 4 && shared <= 4);
+            Reg mask = V::and_(b[blacks], s[shared]);
+            if constexpr (blacks == 0 && shared == 0) {
+                mask = V::and_(mask, valid);  // padding answers (0, 0)
+            }
+            return V::laneCounts(mask);
+        }
+    }
+
+    template <std::size_t... P>
+    PEGSOLVE_KERNEL_INLINE static void countBlock(const Reg b[5], const Reg s[5], Reg valid, Reg packed[],
+                                                  std::index_sequence<P...>) {
+        ((packed[P] = V::add16(packed[P],
+                               V::pack4(countOf<4 * P>(b, s, valid), countOf<4 * P + 1>(b, s, valid),
+                                        countOf<4 * P + 2>(b, s, valid), countOf<4 * P + 3>(b, s, valid)))),
+         ...);
+    }
+
+    PEGSOLVE_KERNEL_INLINE static void flush(Reg packed[], std::uint64_t totals[]) {
+        for (std::size_t p = 0; p < packedRegs; ++p) {
+            V::unpack4(packed[p], totals + 4 * p);
+            packed[p] = V::zero();
+        }
+    }
+
+    PEGSOLVE_KERNEL_INLINE static std::int64_t scoreOne(const PlaneView& candidates, std::uint64_t guess) {
+        static_assert(packedRegs == 4, "the policies reduce four packed registers");
+        const GuessPlanes g = planesOf(candidates, guess);
+        const std::uint64_t* valid = candidates.bits + validPlane * candidates.words;
+        Reg packed[packedRegs] = {V::zero(), V::zero(), V::zero(), V::zero()};
+        std::uint64_t totals[4 * packedRegs] = {};
+        bool flushed = false;
+        std::size_t blocks = 0;
+        for (std::size_t w = 0; w < candidates.words; w += V::lanes) {
+            Sum blacks;
+            Sum shared;
+            sumsAt(g, w, blacks, shared);
+            Reg b[5];
+            Reg s[5];
+            decode(blacks, b);
+            decode(shared, s);
+            countBlock(b, s, V::load(valid + w), packed, std::make_index_sequence<packedRegs>{});
+            if (++blocks == blocksPerFlush) {
+                flush(packed, totals);
+                flushed = true;
+                blocks = 0;
+            }
+        }
+        std::uint64_t largest = 0;
+        if (!flushed) {
+            // The fields past the scored reactions are zero and change nothing.
+            largest = V::largestSum(packed);
+        } else {
+            flush(packed, totals);
+            for (std::size_t k = 0; k < scoredCount; ++k) {
+                largest = totals[k] > largest ? totals[k] : largest;
+            }
+        }
+        return static_cast<std::int64_t>(candidates.size - largest);
+    }
+
+    static void score(PlaneView candidates, const std::uint64_t* guesses, std::size_t guessCount,
+                      std::int64_t* scores) {
+        for (std::size_t i = 0; i < guessCount; ++i) {
+            scores[i] = scoreOne(candidates, guesses[i]);
+        }
+    }
+
+    // ---------------------------------------------------------------------
+    // Narrowing
+    // ---------------------------------------------------------------------
+
+    PEGSOLVE_KERNEL_INLINE static Reg matchingAt(const GuessPlanes& g, const Clue& clue, std::size_t w,
+                                                 Reg valid) {
+        Sum blacks;
+        Sum shared;
+        sumsAt(g, w, blacks, shared);
+        return matching(blacks, shared, clue.blacks, clue.sharedColors, valid);
+    }
+
+    static std::size_t keep(PlaneView candidates, Clue clue, std::uint64_t* kept) {
+        const GuessPlanes g = planesOf(candidates, clue.guess);
+        const std::uint64_t* valid = candidates.bits + validPlane * candidates.words;
+        Reg count = V::zero();
+        for (std::size_t w = 0; w < candidates.words; w += V::lanes) {
+            const Reg matches = matchingAt(g, clue, w, V::load(valid + w));
+            V::store(kept + w, matches);
+            count = V::add64(count, V::laneCounts(matches));
+        }
+        return V::sum64(count);
+    }
+
+    static void compact(PlaneView from, const std::uint64_t* signatures, const std::uint64_t* kept,
+                        std::size_t count, std::uint64_t* toSignatures, std::uint64_t* to,
+                        std::size_t toWords) {
+        std::size_t next = 0;
+        for (std::size_t w = 0; w < from.words; ++w) {
+            for (std::uint64_t left = kept[w]; left != 0; left &= left - 1) {
+                toSignatures[next++] = signatures[64 * w + static_cast<std::size_t>(__builtin_ctzll(left))];
+            }
+        }
+        for (; next % 64 != 0; ++next) {
+            toSignatures[next] = 0;
+        }
+        if constexpr (V::transposes) {
+            // Planes are written as 32-bit halves of their words; words past
+            // the last candidate are zero.
+            for (std::size_t word = 0; word < toWords; ++word) {
+                if (64 * word >= count) {
+                    for (std::size_t r = 0; r < signaturePlanes; ++r) {
+                        to[r * toWords + word] = 0;
+                    }
+                    continue;
+                }
+                V::transpose32(toSignatures + 64 * word, to + word, toWords, 0);
+                V::transpose32(toSignatures + 64 * word + 32, to + word, toWords, 1);
+            }
+        } else {
+            for (std::size_t i = 0; i < signaturePlanes * toWords; ++i) {
+                to[i] = 0;
+            }
+            for (std::size_t j = 0; j < count; ++j) {
+                const std::uint64_t bit = std::uint64_t{1} << (j % 64);
+                std::uint64_t* word = to + j / 64;
+                for (std::uint64_t s = toSignatures[j]; s != 0; s &= s - 1) {
+                    word[static_cast<std::size_t>(__builtin_ctzll(s)) * toWords] |= bit;
+                }
+            }
+        }
+        std::uint64_t* valid = to + validPlane * toWords;
+        for (std::size_t w = 0; w < toWords; ++w) {
+            valid[w] = 64 * (w + 1) <= count ? ~std::uint64_t{0}
+                       : 64 * w < count      ? (std::uint64_t{1} << (count % 64)) - 1
+                                             : 0;
+        }
+    }
+
+    static std::size_t firstConsistent(PlaneView candidates, const Clue* clues, std::size_t clueCount,
+                                       std::size_t from) {
+        const std::uint64_t* valid = candidates.bits + validPlane * candidates.words;
+        constexpr std::size_t blockBits = 64 * V::lanes;
+        for (std::size_t start = from / blockBits * blockBits; start < candidates.size; start += blockBits) {
+            const std::size_t w = start / 64;
+            // Candidates before `from` are out of the search.
+            std::uint64_t fromOn[V::lanes];
+            for (std::size_t lane = 0; lane < V::lanes; ++lane) {
+                const std::size_t first = start + 64 * lane;
+                fromOn[lane] = from <= first        ? ~std::uint64_t{0}
+                               : from >= first + 64 ? 0
+                                                    : ~std::uint64_t{0} << (from - first);
+            }
+            Reg kept = V::and_(V::load(valid + w), V::load(fromOn));
+            for (std::size_t c = 0; c < clueCount && !V::isZero(kept); ++c) {
+                kept = V::and_(kept, matchingAt(planesOf(candidates, clues[c].guess), clues[c], w, kept));
+            }
+            if (!V::isZero(kept)) {
+                std::uint64_t words[V::lanes];
+                V::store(words, kept);
+                for (std::size_t lane = 0; lane < V::lanes; ++lane) {
+                    if (words[lane] != 0) {
+                        return start + 64 * lane + static_cast<std::size_t>(__builtin_ctzll(words[lane]));
+                    }
+                }
+            }
+        }
+        return candidates.size;
+    }
+};
+
+// The table of the kernel whose policy is `Policy`. The policy type has
+// internal linkage, and so has every function instantiated for it.
+template <class Policy>
+constexpr Functions tableOf() noexcept {
+    return Functions{&KernelBody<Policy>::score, &KernelBody<Policy>::keep, &KernelBody<Policy>::compact,
+                     &KernelBody<Policy>::firstConsistent};
+}
+
+}  // namespace pegsolve::kernel

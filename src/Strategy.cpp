@@ -1,0 +1,220 @@
+// The minimax choice and the two strategies. Four-peg candidates take the
+// kernels' fast paths; any other candidates take the general definitions.
+// Both give the same guesses wherever both apply.
+#include "Strategy.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace pegsolve {
+namespace {
+
+// The first of the greatest scores: a later candidate replaces the best only
+// with a strictly greater score, so ties go to the first in sequence order.
+std::size_t firstOfGreatest(std::span<const Count> scores) noexcept {
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < scores.size(); ++i) {
+        if (scores[i] > scores[best]) {
+            best = i;
+        }
+    }
+    return best;
+}
+
+bool isStore(std::span<const Code> candidates) {
+    return candidates.data() == store().data() && candidates.size() == store().size();
+}
+
+std::vector<std::uint64_t> signaturesOf(std::span<const Code> codes) {
+    std::vector<std::uint64_t> signatures;
+    signatures.reserve(codes.size());
+    for (const Code& code : codes) {
+        signatures.push_back(kernel::signatureOf(code));
+    }
+    return signatures;
+}
+
+// Whether the kernels apply: every candidate has four pegs. `store` is known
+// to, and is not scanned on every call.
+bool fourPegsOnly(std::span<const Code> candidates) {
+    return isStore(candidates) || kernel::allFourPegs(candidates);
+}
+
+// The planes of four-peg candidates: those of `store` when they are `store`,
+// otherwise built into `built`.
+const kernel::Planes& planesOf(std::span<const Code> candidates, kernel::Planes& built) {
+    if (isStore(candidates)) {
+        return kernel::storePlanes();
+    }
+    built = kernel::Planes(signaturesOf(candidates));
+    return built;
+}
+
+// The candidates of a minimax run on four-peg codes, as planes. Two sets of
+// planes take turns, so that a run allocates only while its candidates grow
+// its memory.
+class RemainingCandidates {
+  public:
+    RemainingCandidates(std::span<const Code> given, kernel::Kernel kernel)
+        : kernel_(kernel), current_(&planesOf(given, planes_[0])) {}
+    RemainingCandidates(const RemainingCandidates&) = delete;
+    RemainingCandidates& operator=(const RemainingCandidates&) = delete;
+
+    [[nodiscard]] const kernel::Planes& planes() const noexcept { return *current_; }
+
+    // Candidate i, as a code: a code is its pegs, which its signature gives.
+    [[nodiscard]] Code at(std::size_t i) const {
+        const auto pegs = layout::pegsOfSignature(current_->signatures()[i]);
+        return Code(std::span<const Color>(pegs));
+    }
+
+    // Keeps the candidates that give `guess` the reaction r; true when that
+    // is every one of them.
+    bool narrow(const Code& guess, const Reaction& r) {
+        const std::size_t before = current_->size();
+        kernel::Planes& next = current_ == &planes_[0] ? planes_[1] : planes_[0];
+        kernel::narrow(*current_, kernel::signatureOf(guess), r, next, kernel_);
+        current_ = &next;
+        return current_->size() == before;
+    }
+
+  private:
+    kernel::Kernel kernel_;
+    kernel::Planes planes_[2];
+    const kernel::Planes* current_;
+};
+
+}  // namespace
+
+Codes fourPegNaive(const Code& secret, std::span<const Code> candidates, kernel::Kernel kernel) {
+    // A candidate remains exactly when it gives each earlier guess the
+    // reaction that guess received: the narrowings compose, and the next
+    // guess is the first candidate after the last guess that remains. A
+    // four-peg guess never remains itself, since its own reaction is (0, 4).
+    kernel::Planes built;
+    const kernel::Planes& planes = planesOf(candidates, built);
+    std::vector<kernel::Clue> clues;
+    Codes guesses;
+    for (std::size_t from = 0;;) {
+        const std::size_t next = kernel::firstConsistent(planes, clues, from, kernel);
+        if (next == planes.size()) {
+            break;
+        }
+        const Code& guess = candidates[next];
+        guesses.push_back(guess);
+        const Reaction received = reaction(guess, secret);
+        if (isCorrect(received)) {
+            break;  // the narrowing by (0, 4) keeps no candidate
+        }
+        clues.push_back(kernel::clueOf(kernel::signatureOf(guess), received));
+        from = next + 1;
+    }
+    return guesses;
+}
+
+namespace {
+
+Codes generalNaive(const Code& secret, std::span<const Code> candidates) {
+    Codes guesses;
+    Codes remaining(candidates.begin(), candidates.end());
+    while (!remaining.empty()) {
+        const Code guess = remaining.front();
+        guesses.push_back(guess);
+        Codes kept = filtOnReac(reaction(guess, secret), guess, remaining);
+        if (kept.size() == remaining.size()) {
+            break;  // every later turn would make the same guess
+        }
+        remaining = std::move(kept);
+    }
+    return guesses;
+}
+
+}  // namespace
+
+Codes fourPegMinimax(const Code& secret, const Code& guess, std::span<const Code> candidates,
+                     kernel::Kernel kernel) {
+    Codes guesses;
+    RemainingCandidates remaining(candidates, kernel);
+    if (guess == openingGuess) {
+        guesses.push_back(openingGuess);
+        // Not a turn that can end the run: the opening guess need not be a
+        // candidate, and may keep them all.
+        remaining.narrow(openingGuess, reaction(openingGuess, secret));
+    }
+    while (!remaining.planes().empty()) {
+        const kernel::Planes& planes = remaining.planes();
+        const std::size_t best = planes.size() == 1 ? 0 : firstOfGreatest(kernel::scores(planes, kernel));
+        const Code next = remaining.at(best);
+        guesses.push_back(next);
+        if (remaining.narrow(next, reaction(next, secret))) {
+            break;  // every later turn would make the same guess
+        }
+    }
+    return guesses;
+}
+
+namespace {
+
+Codes generalMinimax(const Code& secret, const Code& guess, std::span<const Code> candidates) {
+    Codes guesses;
+    Codes remaining(candidates.begin(), candidates.end());
+    if (guess == openingGuess) {
+        guesses.push_back(openingGuess);
+        remaining = filtOnReac(reaction(openingGuess, secret), openingGuess, remaining);
+    }
+    while (!remaining.empty()) {
+        const Code next = maxMinRemove(remaining);
+        guesses.push_back(next);
+        Codes kept = filtOnReac(reaction(next, secret), next, remaining);
+        if (kept.size() == remaining.size()) {
+            break;  // every later turn would make the same guess
+        }
+        remaining = std::move(kept);
+    }
+    return guesses;
+}
+
+}  // namespace
+
+Code maxMinRemove(std::span<const Code> candidates) {
+    if (candidates.empty()) {
+        std::fputs("pegsolve: maxMinRemove needs at least one candidate\n", stderr);
+        std::exit(EXIT_FAILURE);
+    }
+    if (candidates.size() == 1) {
+        return candidates.front();
+    }
+    if (fourPegsOnly(candidates)) {
+        kernel::Planes built;
+        return candidates[firstOfGreatest(kernel::scores(planesOf(candidates, built)))];
+    }
+    std::vector<Count> scores;
+    scores.reserve(candidates.size());
+    for (const Code& candidate : candidates) {
+        scores.push_back(minRemove(candidate, candidates));
+    }
+    return candidates[firstOfGreatest(scores)];
+}
+
+Codes naive_algorithm_prime(const Code& secret, std::span<const Code> candidates) {
+    return fourPegsOnly(candidates) ? fourPegNaive(secret, candidates, kernel::chosen())
+                                    : generalNaive(secret, candidates);
+}
+
+Codes naive_algorithm(const Code& secret) {
+    return naive_algorithm_prime(secret, store());
+}
+
+Codes knuths_algorithm_prime(const Code& secret, const Code& guess, std::span<const Code> candidates) {
+    if (candidates.empty()) {
+        return Codes{};
+    }
+    return fourPegsOnly(candidates) ? fourPegMinimax(secret, guess, candidates, kernel::chosen())
+                                    : generalMinimax(secret, guess, candidates);
+}
+
+Codes knuths_algorithm(const Code& secret) {
+    return knuths_algorithm_prime(secret, openingGuess, store());
+}
+
+}  // namespace pegsolve
