@@ -17,7 +17,6 @@ namespace {  // NOLINT(cert-dcl59-cpp,google-build-namespaces): one copy per ker
 struct Avx2Registers {
     using Reg = __m256i;
     static constexpr std::size_t lanes = 4;
-    static constexpr bool fastBitExtract = false;
     static constexpr bool transposes = true;
 
     PEGSOLVE_KERNEL_INLINE static Reg load(const std::uint64_t* p) {

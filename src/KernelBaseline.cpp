@@ -18,7 +18,6 @@ struct Sse2 {
     PEGSOLVE_KERNEL_INLINE static void store(std::uint64_t* p, Reg r) {
         _mm_storeu_si128(reinterpret_cast<Reg*>(p), r);
     }
-    static constexpr bool fastBitExtract = false;
     static constexpr bool transposes = false;
 
     PEGSOLVE_KERNEL_INLINE static Reg zero() { return _mm_setzero_si128(); }

@@ -55,11 +55,12 @@ struct KernelBody {
         const std::uint64_t* plane[8];
     };
 
-    PEGSOLVE_KERNEL_INLINE static GuessPlanes planesOf(const PlaneView& candidates, std::uint64_t signature) {
+    PEGSOLVE_KERNEL_INLINE static GuessPlanes planesOf(const PlaneView& candidates, std::uint64_t signature,
+                                                       std::size_t words) {
         GuessPlanes planes{};
         for (std::size_t i = 0; i < 8; ++i) {
             const auto bit = static_cast<std::size_t>(__builtin_ctzll(signature));
-            planes.plane[i] = candidates.bits + bit * candidates.words;
+            planes.plane[i] = candidates.bits + bit * words;
             signature &= signature - 1;
         }
         return planes;
@@ -148,46 +149,75 @@ struct KernelBody {
         }
     }
 
+    PEGSOLVE_KERNEL_INLINE static void countAt(const GuessPlanes& g, const std::uint64_t* valid,
+                                               std::size_t w, Reg packed[]) {
+        Sum blacks;
+        Sum shared;
+        sumsAt(g, w, blacks, shared);
+        Reg b[5];
+        Reg s[5];
+        decode(blacks, b);
+        decode(shared, s);
+        countBlock(b, s, V::load(valid + w), packed, std::make_index_sequence<packedRegs>{});
+    }
+
+    // One guess against candidates of `Words` words a plane (0: of any
+    // number), when no 16-bit field can fill up: the largest group is read
+    // from the packed fields directly.
+    template <std::size_t Words>
     PEGSOLVE_KERNEL_INLINE static std::int64_t scoreOne(const PlaneView& candidates, std::uint64_t guess) {
         static_assert(packedRegs == 4, "the policies reduce four packed registers");
-        const GuessPlanes g = planesOf(candidates, guess);
+        const std::size_t words = Words != 0 ? Words : candidates.words;
+        const GuessPlanes g = planesOf(candidates, guess, words);
+        const std::uint64_t* valid = candidates.bits + validPlane * words;
+        Reg packed[packedRegs] = {V::zero(), V::zero(), V::zero(), V::zero()};
+        for (std::size_t w = 0; w < words; w += V::lanes) {
+            countAt(g, valid, w, packed);
+        }
+        // The fields past the scored reactions are zero and change nothing.
+        return static_cast<std::int64_t>(candidates.size - V::largestSum(packed));
+    }
+
+    // One guess against any number of candidates, emptying the fields into
+    // 64-bit totals before they can fill up.
+    PEGSOLVE_KERNEL_INLINE static std::int64_t scoreOneOfMany(const PlaneView& candidates,
+                                                              std::uint64_t guess) {
+        const GuessPlanes g = planesOf(candidates, guess, candidates.words);
         const std::uint64_t* valid = candidates.bits + validPlane * candidates.words;
         Reg packed[packedRegs] = {V::zero(), V::zero(), V::zero(), V::zero()};
         std::uint64_t totals[4 * packedRegs] = {};
-        bool flushed = false;
         std::size_t blocks = 0;
         for (std::size_t w = 0; w < candidates.words; w += V::lanes) {
-            Sum blacks;
-            Sum shared;
-            sumsAt(g, w, blacks, shared);
-            Reg b[5];
-            Reg s[5];
-            decode(blacks, b);
-            decode(shared, s);
-            countBlock(b, s, V::load(valid + w), packed, std::make_index_sequence<packedRegs>{});
+            countAt(g, valid, w, packed);
             if (++blocks == blocksPerFlush) {
                 flush(packed, totals);
-                flushed = true;
                 blocks = 0;
             }
         }
+        flush(packed, totals);
         std::uint64_t largest = 0;
-        if (!flushed) {
-            // The fields past the scored reactions are zero and change nothing.
-            largest = V::largestSum(packed);
-        } else {
-            flush(packed, totals);
-            for (std::size_t k = 0; k < scoredCount; ++k) {
-                largest = totals[k] > largest ? totals[k] : largest;
-            }
+        for (std::size_t k = 0; k < scoredCount; ++k) {
+            largest = totals[k] > largest ? totals[k] : largest;
         }
         return static_cast<std::int64_t>(candidates.size - largest);
     }
 
     static void score(PlaneView candidates, const std::uint64_t* guesses, std::size_t guessCount,
                       std::int64_t* scores) {
-        for (std::size_t i = 0; i < guessCount; ++i) {
-            scores[i] = scoreOne(candidates, guesses[i]);
+        // Up to 256 candidates, the size of every large choice the strategy
+        // makes, the planes are one block of known size.
+        if (candidates.words == wordsPerBlock) {
+            for (std::size_t i = 0; i < guessCount; ++i) {
+                scores[i] = scoreOne<wordsPerBlock>(candidates, guesses[i]);
+            }
+        } else if (candidates.words / V::lanes < blocksPerFlush) {
+            for (std::size_t i = 0; i < guessCount; ++i) {
+                scores[i] = scoreOne<0>(candidates, guesses[i]);
+            }
+        } else {
+            for (std::size_t i = 0; i < guessCount; ++i) {
+                scores[i] = scoreOneOfMany(candidates, guesses[i]);
+            }
         }
     }
 
@@ -204,7 +234,7 @@ struct KernelBody {
     }
 
     static std::size_t keep(PlaneView candidates, Clue clue, std::uint64_t* kept) {
-        const GuessPlanes g = planesOf(candidates, clue.guess);
+        const GuessPlanes g = planesOf(candidates, clue.guess, candidates.words);
         const std::uint64_t* valid = candidates.bits + validPlane * candidates.words;
         Reg count = V::zero();
         for (std::size_t w = 0; w < candidates.words; w += V::lanes) {
@@ -276,7 +306,8 @@ struct KernelBody {
             }
             Reg kept = V::and_(V::load(valid + w), V::load(fromOn));
             for (std::size_t c = 0; c < clueCount && !V::isZero(kept); ++c) {
-                kept = V::and_(kept, matchingAt(planesOf(candidates, clues[c].guess), clues[c], w, kept));
+                kept = V::and_(kept, matchingAt(planesOf(candidates, clues[c].guess, candidates.words),
+                                                clues[c], w, kept));
             }
             if (!V::isZero(kept)) {
                 std::uint64_t words[V::lanes];
