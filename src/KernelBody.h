@@ -257,28 +257,28 @@ struct KernelBody {
         for (; next % 64 != 0; ++next) {
             toSignatures[next] = 0;
         }
-        if constexpr (V::transposes) {
-            // Planes are written as 32-bit halves of their words; words past
-            // the last candidate are zero.
-            for (std::size_t word = 0; word < toWords; ++word) {
-                if (64 * word >= count) {
-                    for (std::size_t r = 0; r < signaturePlanes; ++r) {
-                        to[r * toWords + word] = 0;
-                    }
+        // A word of a plane holds 64 candidates. Where it holds more than a
+        // few, the kernels that can transpose 32 signatures at a time build
+        // it as two 32-bit halves; otherwise each candidate's bits are set
+        // from its signature.
+        constexpr std::size_t fewest = V::transposes ? 16 : 65;
+        for (std::size_t word = 0; word < toWords; ++word) {
+            const std::size_t first = 64 * word;
+            const std::size_t inWord = count <= first ? 0 : count - first < 64 ? count - first : 64;
+            if constexpr (V::transposes) {
+                if (inWord > fewest) {
+                    V::transpose32(toSignatures + first, to + word, toWords, 0);
+                    V::transpose32(toSignatures + first + 32, to + word, toWords, 1);
                     continue;
                 }
-                V::transpose32(toSignatures + 64 * word, to + word, toWords, 0);
-                V::transpose32(toSignatures + 64 * word + 32, to + word, toWords, 1);
             }
-        } else {
-            for (std::size_t i = 0; i < signaturePlanes * toWords; ++i) {
-                to[i] = 0;
+            for (std::size_t r = 0; r < signaturePlanes; ++r) {
+                to[r * toWords + word] = 0;
             }
-            for (std::size_t j = 0; j < count; ++j) {
-                const std::uint64_t bit = std::uint64_t{1} << (j % 64);
-                std::uint64_t* word = to + j / 64;
-                for (std::uint64_t s = toSignatures[j]; s != 0; s &= s - 1) {
-                    word[static_cast<std::size_t>(__builtin_ctzll(s)) * toWords] |= bit;
+            for (std::size_t j = 0; j < inWord; ++j) {
+                const std::uint64_t bit = std::uint64_t{1} << j;
+                for (std::uint64_t s = toSignatures[first + j]; s != 0; s &= s - 1) {
+                    to[static_cast<std::size_t>(__builtin_ctzll(s)) * toWords + word] |= bit;
                 }
             }
         }

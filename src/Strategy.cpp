@@ -62,6 +62,16 @@ class RemainingCandidates {
 
     [[nodiscard]] const kernel::Planes& planes() const noexcept { return *current_; }
 
+    // The minimax choice among the candidates: the only one, unscored, or
+    // the first of the greatest scores.
+    [[nodiscard]] std::size_t choice() {
+        if (current_->size() == 1) {
+            return 0;
+        }
+        kernel::scoresInto(*current_, scores_, kernel_);
+        return firstOfGreatest(scores_);
+    }
+
     // Candidate i, as a code: a code is its pegs, which its signature gives.
     [[nodiscard]] Code at(std::size_t i) const {
         const auto pegs = layout::pegsOfSignature(current_->signatures()[i]);
@@ -82,6 +92,7 @@ class RemainingCandidates {
     kernel::Kernel kernel_;
     kernel::Planes planes_[2];
     const kernel::Planes* current_;
+    std::vector<Count> scores_;
 };
 
 }  // namespace
@@ -95,6 +106,8 @@ Codes fourPegNaive(const Code& secret, std::span<const Code> candidates, kernel:
     const kernel::Planes& planes = planesOf(candidates, built);
     std::vector<kernel::Clue> clues;
     Codes guesses;
+    clues.reserve(10);  // every game from `store` takes at most nine guesses
+    guesses.reserve(10);
     for (std::size_t from = 0;;) {
         const std::size_t next = kernel::firstConsistent(planes, clues, from, kernel);
         if (next == planes.size()) {
@@ -134,6 +147,7 @@ Codes generalNaive(const Code& secret, std::span<const Code> candidates) {
 Codes fourPegMinimax(const Code& secret, const Code& guess, std::span<const Code> candidates,
                      kernel::Kernel kernel) {
     Codes guesses;
+    guesses.reserve(8);  // every game from `store` takes at most six
     RemainingCandidates remaining(candidates, kernel);
     if (guess == openingGuess) {
         guesses.push_back(openingGuess);
@@ -142,9 +156,7 @@ Codes fourPegMinimax(const Code& secret, const Code& guess, std::span<const Code
         remaining.narrow(openingGuess, reaction(openingGuess, secret));
     }
     while (!remaining.planes().empty()) {
-        const kernel::Planes& planes = remaining.planes();
-        const std::size_t best = planes.size() == 1 ? 0 : firstOfGreatest(kernel::scores(planes, kernel));
-        const Code next = remaining.at(best);
+        const Code next = remaining.at(remaining.choice());
         guesses.push_back(next);
         if (remaining.narrow(next, reaction(next, secret))) {
             break;  // every later turn would make the same guess
