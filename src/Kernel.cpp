@@ -142,7 +142,8 @@ std::vector<Count> scores(const Planes& candidates, Kernel kernel) {
 
 void scoresInto(const Planes& candidates, std::vector<Count>& scores, Kernel kernel) {
     scores.resize(candidates.size());
-    functionsOf(kernel).score(candidates.view(), candidates.signatures().data(), candidates.size(), scores.data());
+    functionsOf(kernel).score(candidates.view(), candidates.signatures().data(), candidates.size(),
+                              scores.data());
 }
 
 std::vector<Count> scores(const Planes& candidates, std::span<const std::uint64_t> guesses, Kernel kernel) {

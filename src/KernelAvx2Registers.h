@@ -84,6 +84,34 @@ struct Avx2Registers {
         return static_cast<std::uint32_t>(_mm_cvtsi128_si32(m));
     }
 
+    // The largest of 13 counts, each given as four lane counts of at most 64
+    // (the 13 scored reactions over one block of 256 candidates). The lane
+    // counts are packed into bytes, 16 counts to a register, adjacent lanes
+    // added as bytes pairs (vpmaddubsw), the two halves added, and the
+    // largest of eight words found as the least of their complements
+    // (vphminposuw).
+    PEGSOLVE_KERNEL_INLINE static std::uint64_t largestOfBlock(const Reg counts[13]) {
+        const Reg none = _mm256_setzero_si256();
+        const auto words = [](Reg a, Reg b, Reg c, Reg d) {
+            return _mm256_packs_epi32(_mm256_packs_epi32(a, b), _mm256_packs_epi32(c, d));
+        };
+        const Reg bytes0to7 = _mm256_packs_epi16(words(counts[0], counts[1], counts[2], counts[3]),
+                                                 words(counts[4], counts[5], counts[6], counts[7]));
+        const Reg bytes8to12 =
+            _mm256_packs_epi16(words(counts[8], counts[9], counts[10], counts[11]),
+                               _mm256_packs_epi32(_mm256_packs_epi32(counts[12], none), none));
+        const Reg ones = _mm256_set1_epi8(1);
+        const Reg halves0to7 = _mm256_maddubs_epi16(bytes0to7, ones);
+        const Reg halves8to12 = _mm256_maddubs_epi16(bytes8to12, ones);
+        const __m128i sums0to7 =
+            _mm_add_epi16(_mm256_castsi256_si128(halves0to7), _mm256_extracti128_si256(halves0to7, 1));
+        const __m128i sums8to12 =
+            _mm_add_epi16(_mm256_castsi256_si128(halves8to12), _mm256_extracti128_si256(halves8to12, 1));
+        const __m128i largest = _mm_max_epu16(sums0to7, sums8to12);
+        const __m128i least = _mm_minpos_epu16(_mm_xor_si128(largest, _mm_set1_epi16(-1)));
+        return 0xFFFF - static_cast<std::uint64_t>(_mm_cvtsi128_si32(least) & 0xFFFF);
+    }
+
     // The 48 signature planes of 32 signatures, 32 bits each, into the low
     // (half 0) or high (half 1) half of words[r * stride] for plane r. The
     // bytes are transposed first, so that a register holds one signature

@@ -9,7 +9,9 @@
 // (adding lanes, and all lanes of a register); pack4, which puts
 // four lane counts into 16-bit fields, and add16, which adds such fields;
 // unpack4, which adds the four counts of a packed register to four totals,
-// and largestSum, the largest count of four packed registers. A policy that
+// and largestSum, the largest count of four packed registers. A policy whose
+// register is a whole block also offers largestOfBlock, the largest sum of
+// the lanes of 13 lane counts of at most 64 each. A policy that
 // `transposes` also offers transpose32, the planes of 32 signatures.
 //
 // Scoring one guess against 64 * V::lanes candidates at a time: the guess's
@@ -161,6 +163,30 @@ struct KernelBody {
         countBlock(b, s, V::load(valid + w), packed, std::make_index_sequence<packedRegs>{});
     }
 
+    template <std::size_t... K>
+    PEGSOLVE_KERNEL_INLINE static void countEach(const Reg b[5], const Reg s[5], Reg valid, Reg counts[],
+                                                 std::index_sequence<K...>) {
+        ((counts[K] = countOf<K>(b, s, valid)), ...);
+    }
+
+    // One guess against candidates that fill one register: every lane count
+    // is at most 64, small enough for the policy to reduce in bytes.
+    PEGSOLVE_KERNEL_INLINE static std::int64_t scoreOneBlock(const PlaneView& candidates,
+                                                             std::uint64_t guess) {
+        const GuessPlanes g = planesOf(candidates, guess, V::lanes);
+        Sum blacks;
+        Sum shared;
+        sumsAt(g, 0, blacks, shared);
+        Reg b[5];
+        Reg s[5];
+        decode(blacks, b);
+        decode(shared, s);
+        Reg counts[scoredCount];
+        countEach(b, s, V::load(candidates.bits + validPlane * V::lanes), counts,
+                  std::make_index_sequence<scoredCount>{});
+        return static_cast<std::int64_t>(candidates.size - V::largestOfBlock(counts));
+    }
+
     // One guess against candidates of `Words` words a plane (0: of any
     // number), when no 16-bit field can fill up: the largest group is read
     // from the packed fields directly.
@@ -208,7 +234,11 @@ struct KernelBody {
         // makes, the planes are one block of known size.
         if (candidates.words == wordsPerBlock) {
             for (std::size_t i = 0; i < guessCount; ++i) {
-                scores[i] = scoreOne<wordsPerBlock>(candidates, guesses[i]);
+                if constexpr (V::lanes == wordsPerBlock) {
+                    scores[i] = scoreOneBlock(candidates, guesses[i]);
+                } else {
+                    scores[i] = scoreOne<wordsPerBlock>(candidates, guesses[i]);
+                }
             }
         } else if (candidates.words / V::lanes < blocksPerFlush) {
             for (std::size_t i = 0; i < guessCount; ++i) {
