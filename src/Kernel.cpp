@@ -81,10 +81,13 @@ void Planes::reset(std::size_t n, bool zeroed) {
     // Signatures are padded with zeros to a multiple of 64: the kernels
     // transpose them a plane word at a time.
     planesAt_ = (n + 63) / 64 * 64;
+    const std::size_t needed = planesAt_ + planeCount * words_;
+    if (needed > capacity_) {
+        storage_ = std::make_unique_for_overwrite<std::uint64_t[]>(needed);
+        capacity_ = needed;
+    }
     if (zeroed) {
-        storage_.assign(planesAt_ + planeCount * words_, 0);
-    } else {
-        storage_.resize(planesAt_ + planeCount * words_);
+        std::fill_n(storage_.get(), needed, std::uint64_t{0});
     }
 }
 
@@ -165,9 +168,16 @@ std::vector<std::uint64_t> keep(const Planes& candidates, std::uint64_t guess, c
     return kept;
 }
 
-std::size_t firstConsistent(const Planes& candidates, std::span<const Clue> clues, std::size_t from,
-                            Kernel kernel) {
-    return functionsOf(kernel).firstConsistent(candidates.view(), clues.data(), clues.size(), from);
+Search::Search(const Planes& candidates, Kernel kernel)
+    : candidates_(candidates),
+      kernel_(kernel),
+      remaining_(candidates.view().bits + validPlane * candidates.words(),
+                 candidates.view().bits + planeCount * candidates.words()),
+      applied_(candidates.words(), 0) {}
+
+std::size_t Search::next(std::span<const Clue> clues, std::size_t from) {
+    return functionsOf(kernel_).firstConsistent(candidates_.view(), clues.data(), clues.size(), from,
+                                                remaining_.data(), applied_.data());
 }
 
 }  // namespace pegsolve::kernel

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -47,9 +48,9 @@ class Planes {
     [[nodiscard]] std::size_t size() const noexcept { return size_; }
     [[nodiscard]] bool empty() const noexcept { return size_ == 0; }
     [[nodiscard]] std::span<const std::uint64_t> signatures() const noexcept {
-        return {storage_.data(), size_};
+        return {storage_.get(), size_};
     }
-    [[nodiscard]] PlaneView view() const noexcept { return {storage_.data() + planesAt_, words_, size_}; }
+    [[nodiscard]] PlaneView view() const noexcept { return {storage_.get() + planesAt_, words_, size_}; }
     // Words of a mask with one bit per candidate.
     [[nodiscard]] std::size_t words() const noexcept { return words_; }
 
@@ -58,13 +59,15 @@ class Planes {
 
     // Room for n candidates, reusing the memory it has; all zero when asked.
     void reset(std::size_t n, bool zeroed);
-    [[nodiscard]] std::uint64_t* signatureData() noexcept { return storage_.data(); }
-    [[nodiscard]] std::uint64_t* planeData() noexcept { return storage_.data() + planesAt_; }
+    [[nodiscard]] std::uint64_t* signatureData() noexcept { return storage_.get(); }
+    [[nodiscard]] std::uint64_t* planeData() noexcept { return storage_.get() + planesAt_; }
 
     std::size_t size_ = 0;
     std::size_t words_ = 0;
     std::size_t planesAt_ = 0;
-    std::vector<std::uint64_t> storage_;
+    // Not zeroed when it grows: the narrowing writes every word it uses.
+    std::unique_ptr<std::uint64_t[]> storage_;
+    std::size_t capacity_ = 0;
 };
 
 // The candidates of `from` that give `guess` the reaction r, in their order,
@@ -90,10 +93,24 @@ void scoresInto(const Planes& candidates, std::vector<Count>& scores, Kernel ker
 [[nodiscard]] std::vector<std::uint64_t> keep(const Planes& candidates, std::uint64_t guess,
                                               const Reaction& r, Kernel kernel = chosen());
 
-// The first candidate from `from` on that gives every clue's guess the clue's
-// reaction; candidates.size() when there is none.
-[[nodiscard]] std::size_t firstConsistent(const Planes& candidates, std::span<const Clue> clues,
-                                          std::size_t from, Kernel kernel = chosen());
+// The naive strategy's search through four-peg candidates, narrowed lazily:
+// each word of candidates is narrowed by a clue only when a search reaches
+// it, and by each clue once.
+class Search {
+  public:
+    explicit Search(const Planes& candidates, Kernel kernel = chosen());
+
+    // The first candidate from `from` on that gives every clue's guess the
+    // clue's reaction; the number of candidates when there is none. Later
+    // calls may only add clues and move `from` on.
+    [[nodiscard]] std::size_t next(std::span<const Clue> clues, std::size_t from);
+
+  private:
+    const Planes& candidates_;
+    Kernel kernel_;
+    std::vector<std::uint64_t> remaining_;
+    std::vector<std::size_t> applied_;
+};
 
 // A guess and the reaction it received, as the kernels compare it.
 [[nodiscard]] Clue clueOf(std::uint64_t guess, const Reaction& r) noexcept;

@@ -320,13 +320,16 @@ struct KernelBody {
         }
     }
 
+    // The search keeps, word by word, the candidates that the clues applied
+    // to that word so far have not ruled out, and how many clues those were:
+    // a later search applies only the clues that came since, and a word is
+    // only narrowed when the search reaches it.
     static std::size_t firstConsistent(PlaneView candidates, const Clue* clues, std::size_t clueCount,
-                                       std::size_t from) {
-        const std::uint64_t* valid = candidates.bits + validPlane * candidates.words;
+                                       std::size_t from, std::uint64_t* remaining, std::size_t* applied) {
         constexpr std::size_t blockBits = 64 * V::lanes;
         for (std::size_t start = from / blockBits * blockBits; start < candidates.size; start += blockBits) {
             const std::size_t w = start / 64;
-            // Candidates before `from` are out of the search.
+            // Candidates before `from` are out of the search, now and later.
             std::uint64_t fromOn[V::lanes];
             for (std::size_t lane = 0; lane < V::lanes; ++lane) {
                 const std::size_t first = start + 64 * lane;
@@ -334,10 +337,14 @@ struct KernelBody {
                                : from >= first + 64 ? 0
                                                     : ~std::uint64_t{0} << (from - first);
             }
-            Reg kept = V::and_(V::load(valid + w), V::load(fromOn));
-            for (std::size_t c = 0; c < clueCount && !V::isZero(kept); ++c) {
+            Reg kept = V::and_(V::load(remaining + w), V::load(fromOn));
+            for (std::size_t c = applied[w]; c < clueCount && !V::isZero(kept); ++c) {
                 kept = V::and_(kept, matchingAt(planesOf(candidates, clues[c].guess, candidates.words),
                                                 clues[c], w, kept));
+            }
+            V::store(remaining + w, kept);
+            for (std::size_t lane = 0; lane < V::lanes; ++lane) {
+                applied[w + lane] = clueCount;
             }
             if (!V::isZero(kept)) {
                 std::uint64_t words[V::lanes];

@@ -50,8 +50,12 @@ struct Functions {
                     std::size_t count, std::uint64_t* toSignatures, std::uint64_t* to, std::size_t toWords);
     // The first candidate from `from` on that gives every clue's guess the
     // clue's blacks and shared colours; candidates.size when there is none.
+    // `remaining` (a bit per candidate) and `applied` (a count per word) are
+    // the search's state: the candidates of each word that the first
+    // applied[w] clues left. They start as the valid plane and zero, and a
+    // later search may only add clues and move `from` on.
     std::size_t (*firstConsistent)(PlaneView candidates, const Clue* clues, std::size_t clueCount,
-                                   std::size_t from);
+                                   std::size_t from, std::uint64_t* remaining, std::size_t* applied);
 };
 
 // 128-bit SSE2, which every x86-64 processor runs.

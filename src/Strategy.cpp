@@ -104,12 +104,13 @@ Codes fourPegNaive(const Code& secret, std::span<const Code> candidates, kernel:
     // four-peg guess never remains itself, since its own reaction is (0, 4).
     kernel::Planes built;
     const kernel::Planes& planes = planesOf(candidates, built);
+    kernel::Search search(planes, kernel);
     std::vector<kernel::Clue> clues;
     Codes guesses;
     clues.reserve(10);  // every game from `store` takes at most nine guesses
     guesses.reserve(10);
     for (std::size_t from = 0;;) {
-        const std::size_t next = kernel::firstConsistent(planes, clues, from, kernel);
+        const std::size_t next = search.next(clues, from);
         if (next == planes.size()) {
             break;
         }

@@ -10,6 +10,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Kernel.h"
@@ -169,22 +170,36 @@ TEST_P(KernelTest, NarrowsAsFiltOnReac) {
 
 TEST_P(KernelTest, FindsTheFirstConsistentCandidate) {
     const Planes& planes = kernel::storePlanes();
-    const std::vector<kernel::Clue> none;
-    EXPECT_EQ(kernel::firstConsistent(planes, none, 0, GetParam()), 0U);
-    EXPECT_EQ(kernel::firstConsistent(planes, none, 1295, GetParam()), 1295U);
-    EXPECT_EQ(kernel::firstConsistent(planes, none, 1296, GetParam()), 1296U);
-    // After RRRR (0, 0), YYYY (0, 0): the first code without R or Y is BBBB.
-    const std::vector<kernel::Clue> clues = {
-        kernel::clueOf(kernel::signatureOf(codeOf("RRRR")), Reaction{0, 0}),
-        kernel::clueOf(kernel::signatureOf(codeOf("YYYY")), Reaction{0, 0})};
+    const auto clueOf = [](std::string_view guess, const Reaction& r) {
+        return kernel::clueOf(kernel::signatureOf(codeOf(guess)), r);
+    };
+    // After RRRR (0, 0) the first code without R is YYYY; after YYYY (0, 0)
+    // too, the first without R or Y is BBBB.
+    const std::vector<kernel::Clue> clues = {clueOf("RRRR", {0, 0}), clueOf("YYYY", {0, 0})};
+    const std::size_t yyyy = storeIndex(codeOf("YYYY"));
     const std::size_t bbbb = storeIndex(codeOf("BBBB"));
-    for (const std::size_t from : {std::size_t{0}, std::size_t{63}, std::size_t{64}, bbbb}) {
-        EXPECT_EQ(kernel::firstConsistent(planes, clues, from, GetParam()), bbbb) << "from " << from;
+    struct Step {
+        std::size_t clues;  // how many of `clues` the search is given
+        std::size_t from;
+        std::size_t found;
+    };
+    // Searches go on from one another, as the naive strategy's do; the
+    // lists differ in where they look first and in how far apart they are.
+    const std::vector<std::vector<Step>> searches = {
+        {{0, 0, 0}, {0, 1, 1}, {1, 2, yyyy}, {2, yyyy + 1, bbbb}, {2, bbbb + 1, bbbb + 1}},
+        {{2, 0, bbbb}, {2, 1295, 1295}, {2, 1296, 1296}},
+        {{0, 63, 63}, {1, 64, yyyy}, {2, yyyy, bbbb}},
+        {{0, 1295, 1295}, {0, 1296, 1296}},
+    };
+    for (const std::vector<Step>& steps : searches) {
+        kernel::Search search(planes, GetParam());
+        for (const Step& step : steps) {
+            EXPECT_EQ(search.next(std::span(clues).first(step.clues), step.from), step.found)
+                << step.clues << " clues from " << step.from;
+        }
     }
-    EXPECT_EQ(kernel::firstConsistent(planes, clues, 1296 - 1, GetParam()), 1295U);  // PPPP
-    const std::vector<kernel::Clue> impossible = {
-        kernel::clueOf(kernel::signatureOf(codeOf("RRRR")), {1, 3})};
-    EXPECT_EQ(kernel::firstConsistent(planes, impossible, 0, GetParam()), 1296U);
+    kernel::Search search(planes, GetParam());
+    EXPECT_EQ(search.next(std::vector{clueOf("RRRR", {1, 3})}, 0), 1296U);
 }
 
 TEST_P(KernelTest, NaiveGamesMatchThePlainTurnByTurnLoop) {
