@@ -143,15 +143,15 @@ std::vector<Count> scores(const Planes& candidates, Kernel kernel) {
     return scores(candidates, candidates.signatures(), kernel);
 }
 
-void scoresInto(const Planes& candidates, std::vector<Count>& scores, Kernel kernel) {
+Count scoresInto(const Planes& candidates, std::vector<Count>& scores, Kernel kernel) {
     scores.resize(candidates.size());
-    functionsOf(kernel).score(candidates.view(), candidates.signatures().data(), candidates.size(),
-                              scores.data());
+    return functionsOf(kernel).score(candidates.view(), candidates.signatures().data(), candidates.size(),
+                                     scores.data());
 }
 
 std::vector<Count> scores(const Planes& candidates, std::span<const std::uint64_t> guesses, Kernel kernel) {
     std::vector<Count> result(guesses.size());
-    functionsOf(kernel).score(candidates.view(), guesses.data(), guesses.size(), result.data());
+    (void)functionsOf(kernel).score(candidates.view(), guesses.data(), guesses.size(), result.data());
     return result;
 }
 

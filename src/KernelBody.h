@@ -228,27 +228,39 @@ struct KernelBody {
         return static_cast<std::int64_t>(candidates.size - largest);
     }
 
-    static void score(PlaneView candidates, const std::uint64_t* guesses, std::size_t guessCount,
-                      std::int64_t* scores) {
+    // Scores every guess with `scoreWith` and returns the greatest score
+    // (0 for no guesses), kept as the scores are written.
+    template <class ScoreOne>
+    PEGSOLVE_KERNEL_INLINE static std::int64_t scoreEach(const std::uint64_t* guesses, std::size_t guessCount,
+                                                         std::int64_t* scores, ScoreOne scoreWith) {
+        std::int64_t greatest = 0;
+        for (std::size_t i = 0; i < guessCount; ++i) {
+            scores[i] = scoreWith(guesses[i]);
+            greatest = scores[i] > greatest ? scores[i] : greatest;
+        }
+        return greatest;
+    }
+
+    static std::int64_t score(PlaneView candidates, const std::uint64_t* guesses, std::size_t guessCount,
+                              std::int64_t* scores) {
         // Up to 256 candidates, the size of every large choice the strategy
         // makes, the planes are one block of known size.
         if (candidates.words == wordsPerBlock) {
-            for (std::size_t i = 0; i < guessCount; ++i) {
-                if constexpr (V::lanes == wordsPerBlock) {
-                    scores[i] = scoreOneBlock(candidates, guesses[i]);
-                } else {
-                    scores[i] = scoreOne<wordsPerBlock>(candidates, guesses[i]);
-                }
-            }
-        } else if (candidates.words / V::lanes < blocksPerFlush) {
-            for (std::size_t i = 0; i < guessCount; ++i) {
-                scores[i] = scoreOne<0>(candidates, guesses[i]);
-            }
-        } else {
-            for (std::size_t i = 0; i < guessCount; ++i) {
-                scores[i] = scoreOneOfMany(candidates, guesses[i]);
+            if constexpr (V::lanes == wordsPerBlock) {
+                return scoreEach(guesses, guessCount, scores,
+                                 [&](std::uint64_t guess) { return scoreOneBlock(candidates, guess); });
+            } else {
+                return scoreEach(guesses, guessCount, scores, [&](std::uint64_t guess) {
+                    return scoreOne<wordsPerBlock>(candidates, guess);
+                });
             }
         }
+        if (candidates.words / V::lanes < blocksPerFlush) {
+            return scoreEach(guesses, guessCount, scores,
+                             [&](std::uint64_t guess) { return scoreOne<0>(candidates, guess); });
+        }
+        return scoreEach(guesses, guessCount, scores,
+                         [&](std::uint64_t guess) { return scoreOneOfMany(candidates, guess); });
     }
 
     // ---------------------------------------------------------------------
@@ -291,21 +303,26 @@ struct KernelBody {
         // few, the kernels that can transpose 32 signatures at a time build
         // it as two 32-bit halves; otherwise each candidate's bits are set
         // from its signature.
-        constexpr std::size_t fewest = V::transposes ? 16 : 65;
+        constexpr std::size_t fewest = V::transposes ? 16 : 64;
+        const auto inWord = [count](std::size_t word) {
+            const std::size_t first = 64 * word;
+            return count <= first ? 0 : count - first < 64 ? count - first : 64;
+        };
+        // The planes are zeroed in one sweep unless every word is
+        // transposed, which writes all of it.
+        if (toWords == 0 || inWord(toWords - 1) <= fewest) {
+            __builtin_memset(to, 0, signaturePlanes * toWords * sizeof(std::uint64_t));
+        }
         for (std::size_t word = 0; word < toWords; ++word) {
             const std::size_t first = 64 * word;
-            const std::size_t inWord = count <= first ? 0 : count - first < 64 ? count - first : 64;
             if constexpr (V::transposes) {
-                if (inWord > fewest) {
+                if (inWord(word) > fewest) {
                     V::transpose32(toSignatures + first, to + word, toWords, 0);
                     V::transpose32(toSignatures + first + 32, to + word, toWords, 1);
                     continue;
                 }
             }
-            for (std::size_t r = 0; r < signaturePlanes; ++r) {
-                to[r * toWords + word] = 0;
-            }
-            for (std::size_t j = 0; j < inWord; ++j) {
+            for (std::size_t j = 0; j < inWord(word); ++j) {
                 const std::uint64_t bit = std::uint64_t{1} << j;
                 for (std::uint64_t s = toSignatures[first + j]; s != 0; s &= s - 1) {
                     to[static_cast<std::size_t>(__builtin_ctzll(s)) * toWords + word] |= bit;

@@ -36,8 +36,9 @@ struct Clue {
 struct Functions {
     // For each guess i: the number of candidates less the largest group of
     // candidates that give guesses[i] one and the same scored reaction.
-    void (*score)(PlaneView candidates, const std::uint64_t* guesses, std::size_t guessCount,
-                  std::int64_t* scores);
+    // Returns the greatest of these scores, 0 for no guesses.
+    std::int64_t (*score)(PlaneView candidates, const std::uint64_t* guesses, std::size_t guessCount,
+                          std::int64_t* scores);
     // One bit per candidate, `candidates.words` words in all: set when the
     // candidate gives clue.guess the clue's blacks and shared colours.
     // Returns the number of bits set.

@@ -3,22 +3,22 @@
 // Both give the same guesses wherever both apply.
 #include "Strategy.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 namespace pegsolve {
 namespace {
 
-// The first of the greatest scores: a later candidate replaces the best only
-// with a strictly greater score, so ties go to the first in sequence order.
-std::size_t firstOfGreatest(std::span<const Count> scores) noexcept {
-    std::size_t best = 0;
-    for (std::size_t i = 1; i < scores.size(); ++i) {
-        if (scores[i] > scores[best]) {
-            best = i;
-        }
+// The minimax choice's tie rule: of the candidates with the greatest score,
+// `greatest`, the first in sequence order; a later candidate never displaces
+// an earlier one with the same score.
+std::size_t firstWith(std::span<const Count> scores, Count greatest) noexcept {
+    std::size_t first = 0;
+    while (first + 1 < scores.size() && scores[first] != greatest) {
+        ++first;
     }
-    return best;
+    return first;
 }
 
 bool isStore(std::span<const Code> candidates) {
@@ -68,8 +68,7 @@ class RemainingCandidates {
         if (current_->size() == 1) {
             return 0;
         }
-        kernel::scoresInto(*current_, scores_, kernel_);
-        return firstOfGreatest(scores_);
+        return firstWith(scores_, kernel::scoresInto(*current_, scores_, kernel_));
     }
 
     // Candidate i, as a code: a code is its pegs, which its signature gives.
@@ -199,14 +198,16 @@ Code maxMinRemove(std::span<const Code> candidates) {
     }
     if (fourPegsOnly(candidates)) {
         kernel::Planes built;
-        return candidates[firstOfGreatest(kernel::scores(planesOf(candidates, built)))];
+        std::vector<Count> scores;
+        const Count greatest = kernel::scoresInto(planesOf(candidates, built), scores);
+        return candidates[firstWith(scores, greatest)];
     }
     std::vector<Count> scores;
     scores.reserve(candidates.size());
     for (const Code& candidate : candidates) {
         scores.push_back(minRemove(candidate, candidates));
     }
-    return candidates[firstOfGreatest(scores)];
+    return candidates[firstWith(scores, *std::max_element(scores.begin(), scores.end()))];
 }
 
 Codes naive_algorithm_prime(const Code& secret, std::span<const Code> candidates) {
