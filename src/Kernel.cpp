@@ -28,7 +28,8 @@ bool processorRuns(Kernel kernel) noexcept {
         case Kernel::Avx512:
             return processorRuns(Kernel::Avx2) && __builtin_cpu_supports("avx512f") != 0 &&
                    __builtin_cpu_supports("avx512vl") != 0 && __builtin_cpu_supports("avx512bw") != 0 &&
-                   __builtin_cpu_supports("avx512vpopcntdq") != 0;
+                   __builtin_cpu_supports("avx512vpopcntdq") != 0 &&
+                   __builtin_cpu_supports("avx512vbmi") != 0;
         case Kernel::Avx2:
             return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("popcnt") != 0 &&
                    __builtin_cpu_supports("bmi") != 0;

@@ -4,7 +4,17 @@
 // own copy, so that neither can call code compiled for the other.
 #pragma once
 
+// GCC 12 warns, wrongly, that the placeholder operands inside its own AVX-512
+// intrinsics may be used uninitialized; the warning is silenced for the
+// header's lines only.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <immintrin.h>
+#pragma GCC diagnostic pop
+#else
+#include <immintrin.h>
+#endif
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +28,8 @@ struct Avx2Registers {
     using Reg = __m256i;
     static constexpr std::size_t lanes = 4;
     static constexpr bool transposes = true;
+    // Plane words of fewer candidates are set bit by bit.
+    static constexpr std::size_t fewestToTranspose = 16;
 
     PEGSOLVE_KERNEL_INLINE static Reg load(const std::uint64_t* p) {
         return _mm256_loadu_si256(reinterpret_cast<const Reg*>(p));
@@ -110,6 +122,13 @@ struct Avx2Registers {
         const __m128i largest = _mm_max_epu16(sums0to7, sums8to12);
         const __m128i least = _mm_minpos_epu16(_mm_xor_si128(largest, _mm_set1_epi16(-1)));
         return 0xFFFF - static_cast<std::uint64_t>(_mm_cvtsi128_si32(least) & 0xFFFF);
+    }
+
+    // The 48 plane words of 64 signatures, to words[r * stride] for plane r.
+    PEGSOLVE_KERNEL_INLINE static void transpose64(const std::uint64_t* signatures, std::uint64_t* words,
+                                                   std::size_t stride) {
+        transpose32(signatures, words, stride, 0);
+        transpose32(signatures + 32, words, stride, 1);
     }
 
     // The 48 signature planes of 32 signatures, 32 bits each, into the low

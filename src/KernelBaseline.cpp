@@ -19,6 +19,7 @@ struct Sse2 {
         _mm_storeu_si128(reinterpret_cast<Reg*>(p), r);
     }
     static constexpr bool transposes = false;
+    static constexpr std::size_t fewestToTranspose = 64;
 
     PEGSOLVE_KERNEL_INLINE static Reg zero() { return _mm_setzero_si128(); }
     PEGSOLVE_KERNEL_INLINE static Reg and_(Reg a, Reg b) { return _mm_and_si128(a, b); }

@@ -12,7 +12,9 @@
 // and largestSum, the largest count of four packed registers. A policy whose
 // register is a whole block also offers largestOfBlock, the largest sum of
 // the lanes of 13 lane counts of at most 64 each. A policy that
-// `transposes` also offers transpose32, the planes of 32 signatures.
+// `transposes` also offers transpose64, the plane words of 64 signatures;
+// fewestToTranspose is the count up to which a plane word is better set bit by
+// bit.
 //
 // Scoring one guess against 64 * V::lanes candidates at a time: the guess's
 // eight planes are loaded, added with two bit-sliced four-input adders into
@@ -296,18 +298,20 @@ struct KernelBody {
                 toSignatures[next++] = signatures[64 * w + static_cast<std::size_t>(__builtin_ctzll(left))];
             }
         }
-        for (; next % 64 != 0; ++next) {
-            toSignatures[next] = 0;
-        }
         // A word of a plane holds 64 candidates. Where it holds more than a
-        // few, the kernels that can transpose 32 signatures at a time build
-        // it as two 32-bit halves; otherwise each candidate's bits are set
-        // from its signature.
-        constexpr std::size_t fewest = V::transposes ? 16 : 64;
+        // few, the kernels that can transpose signatures build every plane's
+        // word at once, from 64 signatures, zero past the last; otherwise
+        // each candidate's bits are set from its signature.
+        constexpr std::size_t fewest = V::fewestToTranspose;
         const auto inWord = [count](std::size_t word) {
             const std::size_t first = 64 * word;
             return count <= first ? 0 : count - first < 64 ? count - first : 64;
         };
+        if (toWords != 0 && inWord((count - (count != 0 ? 1 : 0)) / 64) > fewest) {
+            for (; next % 64 != 0; ++next) {
+                toSignatures[next] = 0;
+            }
+        }
         // The planes are zeroed in one sweep unless every word is
         // transposed, which writes all of it.
         if (toWords == 0 || inWord(toWords - 1) <= fewest) {
@@ -317,8 +321,7 @@ struct KernelBody {
             const std::size_t first = 64 * word;
             if constexpr (V::transposes) {
                 if (inWord(word) > fewest) {
-                    V::transpose32(toSignatures + first, to + word, toWords, 0);
-                    V::transpose32(toSignatures + first + 32, to + word, toWords, 1);
+                    V::transpose64(toSignatures + first, to + word, toWords);
                     continue;
                 }
             }

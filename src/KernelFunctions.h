@@ -44,9 +44,9 @@ struct Functions {
     // Returns the number of bits set.
     std::size_t (*keep)(PlaneView candidates, Clue clue, std::uint64_t* kept);
     // The `count` candidates that `kept` marks, in their order: their
-    // signatures, zero past the last up to a multiple of 64, and their
-    // planes, toWords words a plane, every word written. `signatures` are the
-    // candidates' own.
+    // signatures (with room up to a multiple of 64, which the kernel may
+    // zero) and their planes, toWords words a plane, every word written.
+    // `signatures` are the candidates' own.
     void (*compact)(PlaneView from, const std::uint64_t* signatures, const std::uint64_t* kept,
                     std::size_t count, std::uint64_t* toSignatures, std::uint64_t* to, std::size_t toWords);
     // The first candidate from `from` on that gives every clue's guess the
