@@ -68,7 +68,8 @@ class RemainingCandidates {
         if (current_->size() == 1) {
             return 0;
         }
-        return firstWith(scores_, kernel::scoresInto(*current_, scores_, kernel_));
+        const Count greatest = kernel::scoresInto(*current_, scores_, kernel_);
+        return firstWith(scores_, greatest);
     }
 
     // Candidate i, as a code: a code is its pegs, which its signature gives.
