@@ -44,6 +44,22 @@ struct Sse2 {
         x = _mm_and_si128(_mm_add_epi8(x, _mm_srli_epi64(x, 4)), m4);
         return _mm_sad_epu8(x, _mm_setzero_si128());
     }
+    // As laneCounts(a) + laneCounts(b): the pair and nibble counts of both
+    // are added before the nibbles are summed, which a nibble of up to 8
+    // allows.
+    PEGSOLVE_KERNEL_INLINE static Reg laneCountsOfTwo(Reg a, Reg b) {
+        const Reg m1 = _mm_set1_epi8(0x55);
+        const Reg m2 = _mm_set1_epi8(0x33);
+        const Reg m4 = _mm_set1_epi8(0x0F);
+        a = _mm_sub_epi8(a, _mm_and_si128(_mm_srli_epi64(a, 1), m1));
+        b = _mm_sub_epi8(b, _mm_and_si128(_mm_srli_epi64(b, 1), m1));
+        a = _mm_add_epi8(_mm_and_si128(a, m2), _mm_and_si128(_mm_srli_epi64(a, 2), m2));
+        b = _mm_add_epi8(_mm_and_si128(b, m2), _mm_and_si128(_mm_srli_epi64(b, 2), m2));
+        const Reg nibbles = _mm_add_epi8(a, b);
+        const Reg bytes =
+            _mm_add_epi8(_mm_and_si128(nibbles, m4), _mm_and_si128(_mm_srli_epi64(nibbles, 4), m4));
+        return _mm_sad_epu8(bytes, _mm_setzero_si128());
+    }
     // Lane counts are below 2^16, so signed saturation never bites: each
     // 64-bit lane holds its count in its low 16-bit field.
     PEGSOLVE_KERNEL_INLINE static Reg pack4(Reg c0, Reg c1, Reg c2, Reg c3) {

@@ -11,7 +11,9 @@
 // unpack4, which adds the four counts of a packed register to four totals,
 // and largestSum, the largest count of four packed registers. A policy whose
 // register is a whole block also offers largestOfBlock, the largest sum of
-// the lanes of 13 lane counts of at most 64 each. A policy that
+// the lanes of 13 lane counts of at most 64 each; one whose register is half
+// a block offers laneCountsOfTwo, the lane counts of two registers added. A
+// policy that
 // `transposes` also offers transpose64, the plane words of 64 signatures;
 // fewestToTranspose is the count up to which a plane word is better set bit by
 // bit.
@@ -120,20 +122,26 @@ struct KernelBody {
     // number: it is emptied before it can reach 32768.
     static constexpr std::size_t blocksPerFlush = 511;
 
-    // The count of each lane of the indicator mask of scored reaction k.
+    // The indicator mask of scored reaction K, and the count of each of its
+    // lanes.
+    template <std::size_t K>
+    PEGSOLVE_KERNEL_INLINE static Reg maskOf(const Reg b[5], const Reg s[5], Reg valid) {
+        constexpr auto blacks = static_cast<std::size_t>(scored[K].blacks);
+        constexpr auto shared = static_cast<std::size_t>(scored[K].whites + scored[K].blacks);
+        static_assert(blacks <= 4 && shared <= 4);
+        const Reg mask = V::and_(b[blacks], s[shared]);
+        if constexpr (blacks == 0 && shared == 0) {
+            return V::and_(mask, valid);  // padding answers (0, 0)
+        }
+        return mask;
+    }
+
     template <std::size_t K>
     PEGSOLVE_KERNEL_INLINE static Reg countOf(const Reg b[5], const Reg s[5], Reg valid) {
         if constexpr (K >= scoredCount) {
             return V::zero();
         } else {
-            constexpr auto blacks = static_cast<std::size_t>(scored[K].blacks);
-            constexpr auto shared = static_cast<std::size_t>(scored[K].whites + scored[K].blacks);
-            static_assert(blacks <= 4 && shared <= 4);
-            Reg mask = V::and_(b[blacks], s[shared]);
-            if constexpr (blacks == 0 && shared == 0) {
-                mask = V::and_(mask, valid);  // padding answers (0, 0)
-            }
-            return V::laneCounts(mask);
+            return V::laneCounts(maskOf<K>(b, s, valid));
         }
     }
 
@@ -187,6 +195,48 @@ struct KernelBody {
         countEach(b, s, V::load(candidates.bits + validPlane * V::lanes), counts,
                   std::make_index_sequence<scoredCount>{});
         return static_cast<std::int64_t>(candidates.size - V::largestOfBlock(counts));
+    }
+
+    // The counts of scored reaction K over two registers of candidates,
+    // lane by lane.
+    template <std::size_t K>
+    PEGSOLVE_KERNEL_INLINE static Reg countOfTwo(const Reg b[2][5], const Reg s[2][5], const Reg valid[2]) {
+        if constexpr (K >= scoredCount) {
+            return V::zero();
+        } else {
+            return V::laneCountsOfTwo(maskOf<K>(b[0], s[0], valid[0]), maskOf<K>(b[1], s[1], valid[1]));
+        }
+    }
+
+    template <std::size_t... P>
+    PEGSOLVE_KERNEL_INLINE static void countBlockOfTwo(const Reg b[2][5], const Reg s[2][5],
+                                                       const Reg valid[2], Reg packed[],
+                                                       std::index_sequence<P...>) {
+        ((packed[P] = V::pack4(countOfTwo<4 * P>(b, s, valid), countOfTwo<4 * P + 1>(b, s, valid),
+                               countOfTwo<4 * P + 2>(b, s, valid), countOfTwo<4 * P + 3>(b, s, valid))),
+         ...);
+    }
+
+    // One guess against candidates that fill two registers: the counts of
+    // both are added before they are finished.
+    PEGSOLVE_KERNEL_INLINE static std::int64_t scoreOneBlockOfTwo(const PlaneView& candidates,
+                                                                  std::uint64_t guess) {
+        const GuessPlanes g = planesOf(candidates, guess, 2 * V::lanes);
+        const std::uint64_t* valid = candidates.bits + validPlane * 2 * V::lanes;
+        Reg b[2][5];
+        Reg s[2][5];
+        Reg validRegs[2];
+        for (std::size_t half = 0; half < 2; ++half) {
+            Sum blacks;
+            Sum shared;
+            sumsAt(g, half * V::lanes, blacks, shared);
+            decode(blacks, b[half]);
+            decode(shared, s[half]);
+            validRegs[half] = V::load(valid + half * V::lanes);
+        }
+        Reg packed[packedRegs];
+        countBlockOfTwo(b, s, validRegs, packed, std::make_index_sequence<packedRegs>{});
+        return static_cast<std::int64_t>(candidates.size - V::largestSum(packed));
     }
 
     // One guess against candidates of `Words` words a plane (0: of any
@@ -251,6 +301,9 @@ struct KernelBody {
             if constexpr (V::lanes == wordsPerBlock) {
                 return scoreEach(guesses, guessCount, scores,
                                  [&](std::uint64_t guess) { return scoreOneBlock(candidates, guess); });
+            } else if constexpr (2 * V::lanes == wordsPerBlock) {
+                return scoreEach(guesses, guessCount, scores,
+                                 [&](std::uint64_t guess) { return scoreOneBlockOfTwo(candidates, guess); });
             } else {
                 return scoreEach(guesses, guessCount, scores, [&](std::uint64_t guess) {
                     return scoreOne<wordsPerBlock>(candidates, guess);
@@ -314,7 +367,7 @@ struct KernelBody {
         }
         // The planes are zeroed in one sweep unless every word is
         // transposed, which writes all of it.
-        if (toWords == 0 || inWord(toWords - 1) <= fewest) {
+        if (toWords != 0 && inWord(toWords - 1) <= fewest) {
             __builtin_memset(to, 0, signaturePlanes * toWords * sizeof(std::uint64_t));
         }
         for (std::size_t word = 0; word < toWords; ++word) {
