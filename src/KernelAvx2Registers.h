@@ -27,6 +27,7 @@ namespace {  // NOLINT(cert-dcl59-cpp,google-build-namespaces): one copy per ker
 struct Avx2Registers {
     using Reg = __m256i;
     static constexpr std::size_t lanes = 4;
+    static constexpr bool scoresTwoBlocks = false;
     static constexpr bool transposes = true;
     // Plane words of fewer candidates are set bit by bit.
     static constexpr std::size_t fewestToTranspose = 16;

@@ -10,7 +10,101 @@
 namespace pegsolve::kernel {
 namespace {
 
+// 512-bit registers, each holding one block of candidates for each of two
+// guesses: the same number of lanes a cycle on processors that split them in
+// two, but half the instructions.
+struct TwoBlocks {
+    using Reg = __m512i;
+    static constexpr std::size_t lanes = 8;
+
+    PEGSOLVE_KERNEL_INLINE static Reg zero() { return _mm512_setzero_si512(); }
+    PEGSOLVE_KERNEL_INLINE static Reg and_(Reg a, Reg b) { return _mm512_and_si512(a, b); }
+    PEGSOLVE_KERNEL_INLINE static Reg andNot(Reg a, Reg b) { return _mm512_andnot_si512(a, b); }
+    PEGSOLVE_KERNEL_INLINE static Reg xor_(Reg a, Reg b) { return _mm512_xor_si512(a, b); }
+    PEGSOLVE_KERNEL_INLINE static Reg xor3(Reg a, Reg b, Reg c) {
+        return _mm512_ternarylogic_epi64(a, b, c, 0x96);
+    }
+    PEGSOLVE_KERNEL_INLINE static Reg majority(Reg a, Reg b, Reg c) {
+        return _mm512_ternarylogic_epi64(a, b, c, 0xE8);
+    }
+    PEGSOLVE_KERNEL_INLINE static Reg nor3(Reg a, Reg b, Reg c) {
+        return _mm512_ternarylogic_epi64(a, b, c, 0x01);
+    }
+    PEGSOLVE_KERNEL_INLINE static Reg laneCounts(Reg x) { return _mm512_popcnt_epi64(x); }
+    // One block of each guess's plane: the first guess's in the low half.
+    PEGSOLVE_KERNEL_INLINE static Reg load(const std::uint64_t* first, const std::uint64_t* second) {
+        return _mm512_inserti64x4(
+            _mm512_castsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(first))),
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(second)), 1);
+    }
+};
+
 struct Avx512 : Avx2Registers {
+    static constexpr bool scoresTwoBlocks = true;
+
+    // The scores of two guesses against one block of candidates, as
+    // KernelBody::scoreOneBlock gives them, computed together.
+    PEGSOLVE_KERNEL_INLINE static void scoreTwoBlocks(const PlaneView& candidates,
+                                                      const std::uint64_t* guesses, std::int64_t* scores) {
+        using One = KernelBody<Avx512>;
+        using Two = KernelBody<TwoBlocks>;
+        const One::GuessPlanes first = One::planesOf(candidates, guesses[0], lanes);
+        const One::GuessPlanes second = One::planesOf(candidates, guesses[1], lanes);
+        const auto planes = [&](std::size_t i) { return TwoBlocks::load(first.plane[i], second.plane[i]); };
+        const Two::Sum blacks = Two::addFour(planes(0), planes(1), planes(2), planes(3));
+        const Two::Sum shared = Two::addFour(planes(4), planes(5), planes(6), planes(7));
+        TwoBlocks::Reg b[5];
+        TwoBlocks::Reg s[5];
+        Two::decode(blacks, b);
+        Two::decode(shared, s);
+        const std::uint64_t* valid = candidates.bits + validPlane * lanes;
+        const TwoBlocks::Reg validBoth = TwoBlocks::load(valid, valid);
+        TwoBlocks::Reg counts[scoredReactionCount];
+        countEach(b, s, validBoth, counts, std::make_index_sequence<scoredReactionCount>{});
+        std::uint64_t largest[2];
+        largestOfTwoBlocks(counts, largest);
+        scores[0] = static_cast<std::int64_t>(candidates.size - largest[0]);
+        scores[1] = static_cast<std::int64_t>(candidates.size - largest[1]);
+    }
+
+    template <std::size_t... K>
+    PEGSOLVE_KERNEL_INLINE static void countEach(const TwoBlocks::Reg b[5], const TwoBlocks::Reg s[5],
+                                                 TwoBlocks::Reg valid, TwoBlocks::Reg counts[],
+                                                 std::index_sequence<K...>) {
+        ((counts[K] = TwoBlocks::laneCounts(KernelBody<TwoBlocks>::maskOf<K>(b, s, valid))), ...);
+    }
+
+    // As largestOfBlock, for the two guesses of 13 counts of two blocks: the
+    // packing works within 128-bit quarters, the low two of which belong to
+    // the first guess.
+    PEGSOLVE_KERNEL_INLINE static void largestOfTwoBlocks(const __m512i counts[13],
+                                                          std::uint64_t largest[2]) {
+        const __m512i none = _mm512_setzero_si512();
+        const auto words = [](__m512i a, __m512i b, __m512i c, __m512i d) {
+            return _mm512_packs_epi32(_mm512_packs_epi32(a, b), _mm512_packs_epi32(c, d));
+        };
+        const __m512i bytes0to7 = _mm512_packs_epi16(words(counts[0], counts[1], counts[2], counts[3]),
+                                                     words(counts[4], counts[5], counts[6], counts[7]));
+        const __m512i bytes8to12 =
+            _mm512_packs_epi16(words(counts[8], counts[9], counts[10], counts[11]),
+                               _mm512_packs_epi32(_mm512_packs_epi32(counts[12], none), none));
+        const __m512i ones = _mm512_set1_epi8(1);
+        const __m512i halves0to7 = _mm512_maddubs_epi16(bytes0to7, ones);
+        const __m512i halves8to12 = _mm512_maddubs_epi16(bytes8to12, ones);
+        // Quarters 0 + 1 and 2 + 3: the sums of each guess.
+        const __m256i sums0to7 =
+            _mm256_add_epi16(_mm512_castsi512_si256(_mm512_shuffle_i64x2(halves0to7, halves0to7, 0x08)),
+                             _mm512_castsi512_si256(_mm512_shuffle_i64x2(halves0to7, halves0to7, 0x0D)));
+        const __m256i sums8to12 =
+            _mm256_add_epi16(_mm512_castsi512_si256(_mm512_shuffle_i64x2(halves8to12, halves8to12, 0x08)),
+                             _mm512_castsi512_si256(_mm512_shuffle_i64x2(halves8to12, halves8to12, 0x0D)));
+        const __m256i most = _mm256_xor_si256(_mm256_max_epu16(sums0to7, sums8to12), _mm256_set1_epi16(-1));
+        const __m128i leastFirst = _mm_minpos_epu16(_mm256_castsi256_si128(most));
+        const __m128i leastSecond = _mm_minpos_epu16(_mm256_extracti128_si256(most, 1));
+        largest[0] = 0xFFFF - static_cast<std::uint64_t>(_mm_cvtsi128_si32(leastFirst) & 0xFFFF);
+        largest[1] = 0xFFFF - static_cast<std::uint64_t>(_mm_cvtsi128_si32(leastSecond) & 0xFFFF);
+    }
+
     static constexpr std::size_t fewestToTranspose = 4;
 
     // The immediates are the truth tables of the functions, with a, b and c

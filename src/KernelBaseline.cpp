@@ -18,6 +18,7 @@ struct Sse2 {
     PEGSOLVE_KERNEL_INLINE static void store(std::uint64_t* p, Reg r) {
         _mm_storeu_si128(reinterpret_cast<Reg*>(p), r);
     }
+    static constexpr bool scoresTwoBlocks = false;
     static constexpr bool transposes = false;
     static constexpr std::size_t fewestToTranspose = 64;
 

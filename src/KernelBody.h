@@ -298,7 +298,20 @@ struct KernelBody {
         // Up to 256 candidates, the size of every large choice the strategy
         // makes, the planes are one block of known size.
         if (candidates.words == wordsPerBlock) {
-            if constexpr (V::lanes == wordsPerBlock) {
+            if constexpr (V::scoresTwoBlocks) {
+                std::int64_t greatest = 0;
+                std::size_t i = 0;
+                for (; i + 1 < guessCount; i += 2) {
+                    V::scoreTwoBlocks(candidates, guesses + i, scores + i);
+                    greatest = scores[i] > greatest ? scores[i] : greatest;
+                    greatest = scores[i + 1] > greatest ? scores[i + 1] : greatest;
+                }
+                if (i < guessCount) {
+                    scores[i] = scoreOneBlock(candidates, guesses[i]);
+                    greatest = scores[i] > greatest ? scores[i] : greatest;
+                }
+                return greatest;
+            } else if constexpr (V::lanes == wordsPerBlock) {
                 return scoreEach(guesses, guessCount, scores,
                                  [&](std::uint64_t guess) { return scoreOneBlock(candidates, guess); });
             } else if constexpr (2 * V::lanes == wordsPerBlock) {
