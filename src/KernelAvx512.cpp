@@ -15,7 +15,6 @@ namespace {
 // two, but half the instructions.
 struct TwoBlocks {
     using Reg = __m512i;
-    static constexpr std::size_t lanes = 8;
 
     PEGSOLVE_KERNEL_INLINE static Reg zero() { return _mm512_setzero_si512(); }
     PEGSOLVE_KERNEL_INLINE static Reg and_(Reg a, Reg b) { return _mm512_and_si512(a, b); }
