@@ -299,13 +299,8 @@ struct KernelBody {
         // makes, the planes are one block of known size.
         if (candidates.words == wordsPerBlock) {
             if constexpr (V::scoresTwoBlocks) {
-                std::int64_t greatest = 0;
-                std::size_t i = 0;
-                for (; i + 1 < guessCount; i += 2) {
-                    V::scoreTwoBlocks(candidates, guesses + i, scores + i);
-                    greatest = scores[i] > greatest ? scores[i] : greatest;
-                    greatest = scores[i + 1] > greatest ? scores[i + 1] : greatest;
-                }
+                std::int64_t greatest = V::scoreTwoBlocks(candidates, guesses, guessCount / 2, scores);
+                const std::size_t i = guessCount - guessCount % 2;
                 if (i < guessCount) {
                     scores[i] = scoreOneBlock(candidates, guesses[i]);
                     greatest = scores[i] > greatest ? scores[i] : greatest;
