@@ -81,18 +81,18 @@ Color toEnum(Count index) {
     return static_cast<Color>(index);
 }
 
-Color succ(Color colour) {
-    if (colour == greatestColor) {
+Color succ(Color color) {
+    if (color == greatestColor) {
         failConversion("succ{Color}: tried to take `succ' of last tag in enumeration");
     }
-    return static_cast<Color>(fromEnum(colour) + 1);
+    return static_cast<Color>(fromEnum(color) + 1);
 }
 
-Color pred(Color colour) {
-    if (colour == leastColor) {
+Color pred(Color color) {
+    if (color == leastColor) {
         failConversion("pred{Color}: tried to take `pred' of first tag in enumeration");
     }
-    return static_cast<Color>(fromEnum(colour) - 1);
+    return static_cast<Color>(fromEnum(color) - 1);
 }
 
 ColorRange enumFrom(Color first) {
@@ -112,21 +112,21 @@ ColorRange enumFromThen(Color first, Color then) {
     return enumFromThenTo(first, then, last);
 }
 
-std::string show(Color colour) {
-    return std::string(colorNames[static_cast<std::size_t>(colour)]);
+std::string show(Color color) {
+    return std::string(colorNames[static_cast<std::size_t>(color)]);
 }
 
-std::string showsPrec([[maybe_unused]] Count precedence, Color colour, std::string_view tail) {
-    return show(colour).append(tail);
+std::string showsPrec([[maybe_unused]] Count precedence, Color color, std::string_view tail) {
+    return show(color).append(tail);
 }
 
-std::string showList(std::span<const Color> colours, std::string_view tail) {
+std::string showList(std::span<const Color> sequence, std::string_view tail) {
     std::string text = "[";
-    for (std::size_t i = 0; i < colours.size(); ++i) {
+    for (std::size_t i = 0; i < sequence.size(); ++i) {
         if (i > 0) {
             text += ',';
         }
-        text += colorNames[static_cast<std::size_t>(colours[i])];
+        text += colorNames[static_cast<std::size_t>(sequence[i])];
     }
     return text.append("]").append(tail);
 }

@@ -24,8 +24,8 @@ namespace pegsolve {
 // ---------------------------------------------------------------------------
 
 // The colour's index: 0 for Red up to 5 for Purple.
-[[nodiscard]] constexpr Count fromEnum(Color colour) noexcept {
-    return static_cast<Count>(colour);
+[[nodiscard]] constexpr Count fromEnum(Color color) noexcept {
+    return static_cast<Count>(color);
 }
 
 // The colour whose index is `index`. For an index below 0 or above 5 the
@@ -34,11 +34,11 @@ namespace pegsolve {
 
 // The colour with the next higher index. For Purple the process ends with
 // exit status 1 (it does not return).
-[[nodiscard]] Color succ(Color colour);
+[[nodiscard]] Color succ(Color color);
 
 // The colour with the next lower index. For Red the process ends with exit
 // status 1 (it does not return).
-[[nodiscard]] Color pred(Color colour);
+[[nodiscard]] Color pred(Color color);
 
 // The colours of least and greatest index.
 inline constexpr Color leastColor = Color::Red;
@@ -137,14 +137,14 @@ class ColorRange : public std::ranges::view_base {
 // ---------------------------------------------------------------------------
 
 // The enumerator's name, e.g. "Blue".
-[[nodiscard]] std::string show(Color colour);
+[[nodiscard]] std::string show(Color color);
 
 // The colour's name followed by `tail`; `precedence` is ignored, and the name
 // is never parenthesised.
-[[nodiscard]] std::string showsPrec(Count precedence, Color colour, std::string_view tail);
+[[nodiscard]] std::string showsPrec(Count precedence, Color color, std::string_view tail);
 
 // "[", the names of `colours` in order separated by ",", "]", then `tail`;
 // "[]" followed by `tail` for no colours. No blanks.
-[[nodiscard]] std::string showList(std::span<const Color> colours, std::string_view tail);
+[[nodiscard]] std::string showList(std::span<const Color> sequence, std::string_view tail);
 
 }  // namespace pegsolve

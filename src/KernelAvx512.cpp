@@ -79,11 +79,11 @@ struct Avx512 : Avx2Registers {
         const One::GuessPlanes second = One::planesOf(candidates, guesses[1], lanes);
         const auto planes = [&](std::size_t i) { return TwoBlocks::load(first.plane[i], second.plane[i]); };
         const Two::Sum blacks = Two::addFour(planes(0), planes(1), planes(2), planes(3));
-        const Two::Sum shared = Two::addFour(planes(4), planes(5), planes(6), planes(7));
+        const Two::Sum sharedColors = Two::addFour(planes(4), planes(5), planes(6), planes(7));
         TwoBlocks::Reg b[5];
         TwoBlocks::Reg s[5];
         Two::decode(blacks, b);
-        Two::decode(shared, s);
+        Two::decode(sharedColors, s);
         const std::uint64_t* valid = candidates.bits + validPlane * lanes;
         const TwoBlocks::Reg validBoth = TwoBlocks::load(valid, valid);
         TwoBlocks::Reg counts[scoredReactionCount];

@@ -80,11 +80,12 @@ struct KernelBody {
     }
 
     // The blacks and the shared colours of the block of candidates at word w.
-    PEGSOLVE_KERNEL_INLINE static void sumsAt(const GuessPlanes& g, std::size_t w, Sum& blacks, Sum& shared) {
+    PEGSOLVE_KERNEL_INLINE static void sumsAt(const GuessPlanes& g, std::size_t w, Sum& blacks,
+                                              Sum& sharedColors) {
         blacks = addFour(V::load(g.plane[0] + w), V::load(g.plane[1] + w), V::load(g.plane[2] + w),
                          V::load(g.plane[3] + w));
-        shared = addFour(V::load(g.plane[4] + w), V::load(g.plane[5] + w), V::load(g.plane[6] + w),
-                         V::load(g.plane[7] + w));
+        sharedColors = addFour(V::load(g.plane[4] + w), V::load(g.plane[5] + w), V::load(g.plane[6] + w),
+                               V::load(g.plane[7] + w));
     }
 
     // One mask per value 0 to 4 of a sum; sums never exceed 4, so two bits
@@ -99,16 +100,17 @@ struct KernelBody {
 
     // Candidates whose blacks and shared colours are the given ones; padding
     // (all planes zero) is left out through `valid`.
-    PEGSOLVE_KERNEL_INLINE static Reg matching(const Sum& blacks, const Sum& shared, std::uint64_t wantBlacks,
-                                               std::uint64_t wantShared, Reg valid) {
-        if (wantBlacks > 4 || wantShared > 4) {
+    PEGSOLVE_KERNEL_INLINE static Reg matching(const Sum& blacks, const Sum& sharedColors,
+                                               std::uint64_t wantBlacks, std::uint64_t wantSharedColors,
+                                               Reg valid) {
+        if (wantBlacks > 4 || wantSharedColors > 4) {
             return V::zero();
         }
         Reg b[5];
         Reg s[5];
         decode(blacks, b);
-        decode(shared, s);
-        return V::and_(V::and_(b[wantBlacks], s[wantShared]), valid);
+        decode(sharedColors, s);
+        return V::and_(V::and_(b[wantBlacks], s[wantSharedColors]), valid);
     }
 
     // ---------------------------------------------------------------------
@@ -127,10 +129,10 @@ struct KernelBody {
     template <std::size_t K>
     PEGSOLVE_KERNEL_INLINE static Reg maskOf(const Reg b[5], const Reg s[5], Reg valid) {
         constexpr auto blacks = static_cast<std::size_t>(scored[K].blacks);
-        constexpr auto shared = static_cast<std::size_t>(scored[K].whites + scored[K].blacks);
-        static_assert(blacks <= 4 && shared <= 4);
-        const Reg mask = V::and_(b[blacks], s[shared]);
-        if constexpr (blacks == 0 && shared == 0) {
+        constexpr auto sharedColors = static_cast<std::size_t>(scored[K].whites + scored[K].blacks);
+        static_assert(blacks <= 4 && sharedColors <= 4);
+        const Reg mask = V::and_(b[blacks], s[sharedColors]);
+        if constexpr (blacks == 0 && sharedColors == 0) {
             return V::and_(mask, valid);  // padding answers (0, 0)
         }
         return mask;
@@ -164,12 +166,12 @@ struct KernelBody {
     PEGSOLVE_KERNEL_INLINE static void countAt(const GuessPlanes& g, const std::uint64_t* valid,
                                                std::size_t w, Reg packed[]) {
         Sum blacks;
-        Sum shared;
-        sumsAt(g, w, blacks, shared);
+        Sum sharedColors;
+        sumsAt(g, w, blacks, sharedColors);
         Reg b[5];
         Reg s[5];
         decode(blacks, b);
-        decode(shared, s);
+        decode(sharedColors, s);
         countBlock(b, s, V::load(valid + w), packed, std::make_index_sequence<packedRegs>{});
     }
 
@@ -185,12 +187,12 @@ struct KernelBody {
                                                              std::uint64_t guess) {
         const GuessPlanes g = planesOf(candidates, guess, V::lanes);
         Sum blacks;
-        Sum shared;
-        sumsAt(g, 0, blacks, shared);
+        Sum sharedColors;
+        sumsAt(g, 0, blacks, sharedColors);
         Reg b[5];
         Reg s[5];
         decode(blacks, b);
-        decode(shared, s);
+        decode(sharedColors, s);
         Reg counts[scoredCount];
         countEach(b, s, V::load(candidates.bits + validPlane * V::lanes), counts,
                   std::make_index_sequence<scoredCount>{});
@@ -228,10 +230,10 @@ struct KernelBody {
         Reg validRegs[2];
         for (std::size_t half = 0; half < 2; ++half) {
             Sum blacks;
-            Sum shared;
-            sumsAt(g, half * V::lanes, blacks, shared);
+            Sum sharedColors;
+            sumsAt(g, half * V::lanes, blacks, sharedColors);
             decode(blacks, b[half]);
-            decode(shared, s[half]);
+            decode(sharedColors, s[half]);
             validRegs[half] = V::load(valid + half * V::lanes);
         }
         Reg packed[packedRegs];
@@ -333,9 +335,9 @@ struct KernelBody {
     PEGSOLVE_KERNEL_INLINE static Reg matchingAt(const GuessPlanes& g, const Clue& clue, std::size_t w,
                                                  Reg valid) {
         Sum blacks;
-        Sum shared;
-        sumsAt(g, w, blacks, shared);
-        return matching(blacks, shared, clue.blacks, clue.sharedColors, valid);
+        Sum sharedColors;
+        sumsAt(g, w, blacks, sharedColors);
+        return matching(blacks, sharedColors, clue.blacks, clue.sharedColors, valid);
     }
 
     static std::size_t keep(PlaneView candidates, Clue clue, std::uint64_t* kept) {

@@ -17,15 +17,15 @@ Count reference::computeBlack(const Code& a, const Code& b) {
 
 Count reference::computeWhite(const Code& a, const Code& b) {
     std::vector<Color> remainder = b.pegs();
-    Count shared = 0;
+    Count sharedColors = 0;
     for (std::size_t i = 0; i < a.size() && !remainder.empty(); ++i) {
         const auto found = std::find(remainder.begin(), remainder.end(), a[i]);
         if (found != remainder.end()) {
-            ++shared;
+            ++sharedColors;
             remainder.erase(found);
         }
     }
-    return shared;
+    return sharedColors;
 }
 
 Reaction reference::reaction(const Code& a, const Code& b) {

@@ -33,7 +33,7 @@ static_assert(std::equality_comparable<Code>);
 static_assert(hasNoOrdering<Code>);
 static_assert(!hasNoOrdering<int>, "the check must be able to fail");
 
-constexpr std::size_t kCodeCount = 1296;
+constexpr std::size_t codeCount = 1296;
 
 TEST(Colors, AreTheSixColoursInIndexOrder) {
     const std::vector<Color> expected{Color::Red,   Color::Yellow, Color::Blue,
@@ -59,7 +59,7 @@ TEST(Colors, AreEqualExactlyWhenTheyAreTheSameColour) {
 
 TEST(Store, HoldsEveryFourPegCodeOnceWithTheFirstPositionSlowest) {
     const Codes& all = store();
-    ASSERT_EQ(all.size(), kCodeCount);
+    ASSERT_EQ(all.size(), codeCount);
     for (std::size_t place = 0; place < all.size(); ++place) {
         SCOPED_TRACE(testing::Message() << "place " << place);
         const Code& code = all[place];

@@ -93,10 +93,10 @@ TEST(ColorRanges, AreReadAgainFromEveryCopy) {
 TEST(ColorIndices, RoundTripInTheOrderOfColors) {
     for (Count index = 0; index < 6; ++index) {
         SCOPED_TRACE(index);
-        const Color colour = colors()[static_cast<std::size_t>(index)];
-        EXPECT_EQ(toEnum(index), colour);
-        EXPECT_EQ(fromEnum(colour), index);
-        EXPECT_EQ(toEnum(fromEnum(colour)), colour);
+        const Color color = colors()[static_cast<std::size_t>(index)];
+        EXPECT_EQ(toEnum(index), color);
+        EXPECT_EQ(fromEnum(color), index);
+        EXPECT_EQ(toEnum(fromEnum(color)), color);
         EXPECT_EQ(fromEnum(toEnum(index)), index);
     }
     EXPECT_EQ(leastColor, Red);
@@ -164,8 +164,8 @@ TEST(ColorNames, AreTheEnumeratorNames) {
     const std::vector<std::pair<Color, std::string_view>> names{{Red, "Red"},       {Yellow, "Yellow"},
                                                                 {Blue, "Blue"},     {Green, "Green"},
                                                                 {Orange, "Orange"}, {Purple, "Purple"}};
-    for (const auto& [colour, name] : names) {
-        EXPECT_EQ(show(colour), name);
+    for (const auto& [color, name] : names) {
+        EXPECT_EQ(show(color), name);
     }
     EXPECT_EQ(showsPrec(0, Blue, " tail"), "Blue tail");
     EXPECT_EQ(showsPrec(11, Blue, " tail"), "Blue tail");
@@ -174,7 +174,7 @@ TEST(ColorNames, AreTheEnumeratorNames) {
 
 TEST(ColorNames, ListsAreBracketedAndCommaSeparated) {
     struct ListCase {
-        std::vector<Color> colours;
+        std::vector<Color> sequence;
         std::string_view tail;
         std::string_view expected;
     };
@@ -184,7 +184,7 @@ TEST(ColorNames, ListsAreBracketedAndCommaSeparated) {
     };
     for (const ListCase& c : cases) {
         SCOPED_TRACE(c.expected);
-        EXPECT_EQ(showList(c.colours, c.tail), c.expected);
+        EXPECT_EQ(showList(c.sequence, c.tail), c.expected);
     }
 }
 

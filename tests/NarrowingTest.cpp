@@ -12,7 +12,7 @@
 namespace pegsolve {
 namespace {
 
-constexpr Reaction kCorrect{0, 4};
+constexpr Reaction correct{0, 4};
 
 TEST(Narrowing, NoCandidatesKeepNothingAndRemoveNothing) {
     const Codes none;
@@ -36,7 +36,7 @@ TEST(Narrowing, ASingleCandidateEqualToTheGuessIsRemovedByEveryReaction) {
 
 TEST(Narrowing, TheGuessAmongTheCandidatesIsNeverKept) {
     const Codes candidates = codesOf({"RRYY", "RRYB"});
-    EXPECT_TRUE(filtOnReac(kCorrect, openingGuess, candidates).empty());
+    EXPECT_TRUE(filtOnReac(correct, openingGuess, candidates).empty());
     EXPECT_EQ(filtOnReac({0, 3}, openingGuess, candidates), codesOf({"RRYB"}));
     for (const Reaction& r : reactions()) {
         SCOPED_TRACE(testing::PrintToString(r));
@@ -71,10 +71,10 @@ TEST(Narrowing, TheCorrectReactionKeepsNothingWhateverTheLengths) {
     const Code guess = codeOf("RRYYB");
     const Codes candidates = codesOf({"RRYYG", "RRYYO", "RRYYP"});
     for (const Code& candidate : candidates) {
-        ASSERT_EQ(reaction(candidate, guess), kCorrect) << testing::PrintToString(candidate);
+        ASSERT_EQ(reaction(candidate, guess), correct) << testing::PrintToString(candidate);
     }
-    EXPECT_TRUE(filtOnReac(kCorrect, guess, candidates).empty());
-    EXPECT_EQ(computeRemove(kCorrect, guess, candidates), 3);
+    EXPECT_TRUE(filtOnReac(correct, guess, candidates).empty());
+    EXPECT_EQ(computeRemove(correct, guess, candidates), 3);
     EXPECT_EQ(minRemove(guess, candidates), 3);
 }
 

@@ -18,7 +18,7 @@ struct ScoredPair {
     std::string_view a;
     std::string_view b;
     Count blacks;
-    Count white;  // computeWhite: shared colours, the agreeing positions included
+    Count sharedColors;  // computeWhite: shared colours, the agreeing positions included
     Reaction reaction;
 };
 
@@ -30,10 +30,10 @@ void expectScores(const ScoredPair& pair) {
     const Code b = codeOf(pair.b);
     for (const auto& [first, second] : {std::pair{a, b}, std::pair{b, a}}) {
         EXPECT_EQ(computeBlack(first, second), pair.blacks);
-        EXPECT_EQ(computeWhite(first, second), pair.white);
+        EXPECT_EQ(computeWhite(first, second), pair.sharedColors);
         EXPECT_EQ(reaction(first, second), pair.reaction);
         EXPECT_EQ(reference::computeBlack(first, second), pair.blacks);
-        EXPECT_EQ(reference::computeWhite(first, second), pair.white);
+        EXPECT_EQ(reference::computeWhite(first, second), pair.sharedColors);
         EXPECT_EQ(reference::reaction(first, second), pair.reaction);
     }
 }
@@ -186,17 +186,17 @@ TEST(Scoring, EveryPairOfStoreAgreesWithThePlainDefinitions) {
     for (std::size_t i = 0; i < all.size(); ++i) {
         for (std::size_t j = i; j < all.size(); ++j) {
             const Count blacks = reference::computeBlack(all[i], all[j]);
-            const Count white = reference::computeWhite(all[i], all[j]);
-            const Reaction expected{white - blacks, blacks};
+            const Count sharedColors = reference::computeWhite(all[i], all[j]);
+            const Reaction expected{sharedColors - blacks, blacks};
             for (const auto& [a, b] : {std::pair{&all[i], &all[j]}, std::pair{&all[j], &all[i]}}) {
-                if (computeBlack(*a, *b) == blacks && computeWhite(*a, *b) == white &&
+                if (computeBlack(*a, *b) == blacks && computeWhite(*a, *b) == sharedColors &&
                     reaction(*a, *b) == expected) {
                     continue;
                 }
                 if (++mismatches <= 5) {
                     ADD_FAILURE() << testing::PrintToString(*a) << " against " << testing::PrintToString(*b)
                                   << ": blacks " << computeBlack(*a, *b) << " (plain " << blacks
-                                  << "), white " << computeWhite(*a, *b) << " (plain " << white << ")";
+                                  << "), white " << computeWhite(*a, *b) << " (plain " << sharedColors << ")";
                 }
             }
         }

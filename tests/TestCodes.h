@@ -14,7 +14,7 @@
 namespace pegsolve {
 
 // The initial of each colour, in index order: R Y B G O P.
-inline constexpr std::string_view colourInitials = "RYBGOP";
+inline constexpr std::string_view colorInitials = "RYBGOP";
 
 // The code whose pegs are named by `initials`, first position first, e.g.
 // "RRYY"; "" is the empty code. Throws std::invalid_argument on any other
@@ -22,7 +22,7 @@ inline constexpr std::string_view colourInitials = "RYBGOP";
 [[nodiscard]] inline Code codeOf(std::string_view initials) {
     std::vector<Color> pegs;
     for (const char initial : initials) {
-        const std::size_t index = colourInitials.find(initial);
+        const std::size_t index = colorInitials.find(initial);
         if (index == std::string_view::npos) {
             throw std::invalid_argument("not a colour initial: " + std::string(1, initial));
         }
@@ -41,8 +41,8 @@ inline constexpr std::string_view colourInitials = "RYBGOP";
 }
 
 // GoogleTest finds these by argument-dependent lookup when it prints a value.
-inline void PrintTo(Color colour, std::ostream* out) {
-    *out << colourInitials.at(static_cast<std::size_t>(colour));
+inline void PrintTo(Color color, std::ostream* out) {
+    *out << colorInitials.at(static_cast<std::size_t>(color));
 }
 
 inline void PrintTo(const Code& code, std::ostream* out) {

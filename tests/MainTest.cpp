@@ -327,10 +327,10 @@ const std::vector<OutputCase> outputCases{
     {"FileSizeLimitMidReport", Output::File, 1, std::string(report, 40), EFBIG, {{RLIMIT_FSIZE, 40}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(DriverTest, OutputTest, testing::ValuesIn(outputCases),
+INSTANTIATE_TEST_SUITE_P(Main, OutputTest, testing::ValuesIn(outputCases),
                          [](const testing::TestParamInfo<OutputCase>& test) { return test.param.name; });
 
-TEST(DriverTest, IgnoresArgumentsEnvironmentAndInput) {
+TEST(Main, IgnoresArgumentsEnvironmentAndInput) {
     const Outcome outcome = run({
         .arguments = {"--help", "-n", "7", "junk"},
         .environment =
@@ -366,7 +366,7 @@ Ending endingOf(const Outcome& outcome) {
 // coarse steps from a limit the program cannot even be loaded under to the
 // first one that gives the report, then goes over the last stretch between the
 // two one page at a time.
-TEST(DriverTest, EveryMemoryLimitEndsInTheReportOrOneLine) {
+TEST(Main, EveryMemoryLimitEndsInTheReportOrOneLine) {
     if (sanitized) {
         GTEST_SKIP() << "a sanitizer build reserves terabytes of address space at start, so it cannot run "
                         "under a small memory limit";
@@ -426,7 +426,7 @@ std::vector<int> writesToStandardOutput(const std::string& tracePath) {
     return sizes;
 }
 
-TEST(DriverTest, WritesLineByLineOnlyToATerminal) {
+TEST(Main, WritesLineByLineOnlyToATerminal) {
     if (access(strace, X_OK) != 0) {
         GTEST_SKIP() << strace << " is not installed, so the program's writes cannot be traced";
     }
