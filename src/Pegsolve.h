@@ -199,11 +199,21 @@ inline constexpr std::size_t scoredReactionCount = listedReactionCount - 1;
 // The minimax choice
 // ---------------------------------------------------------------------------
 
+// The tie rule of the minimax choice: the place of the first of `scores`
+// equal to `greatest`, the greatest of them, so that a later candidate never
+// displaces an earlier one with the same score. 0 for no scores.
+[[nodiscard]] constexpr std::size_t firstOfGreatest(std::span<const Count> scores, Count greatest) noexcept {
+    std::size_t first = 0;
+    while (first + 1 < scores.size() && scores[first] != greatest) {
+        ++first;
+    }
+    return first;
+}
+
 // The first candidate, in sequence order, among those with the greatest
-// `minRemove` against the whole sequence: a later candidate wins only with a
-// strictly greater score. A single candidate is returned unscored. Requires a
-// non-empty sequence: on an empty one the process ends with a message on
-// standard error and exit status 1.
+// `minRemove` against the whole sequence (see firstOfGreatest). A single
+// candidate is returned unscored. Requires a non-empty sequence: on an empty
+// one the process ends with a message on standard error and exit status 1.
 //
 // Scores all n^2 pairs, every time: nothing is kept from one call to the
 // next. For four-peg candidates the scoring runs on the widest kernel this

@@ -10,17 +10,6 @@
 namespace pegsolve {
 namespace {
 
-// The minimax choice's tie rule: of the candidates with the greatest score,
-// `greatest`, the first in sequence order; a later candidate never displaces
-// an earlier one with the same score.
-std::size_t firstWith(std::span<const Count> scores, Count greatest) noexcept {
-    std::size_t first = 0;
-    while (first + 1 < scores.size() && scores[first] != greatest) {
-        ++first;
-    }
-    return first;
-}
-
 bool isStore(std::span<const Code> candidates) {
     return candidates.data() == store().data() && candidates.size() == store().size();
 }
@@ -69,7 +58,7 @@ class RemainingCandidates {
             return 0;
         }
         const Count greatest = kernel::scoresInto(*current_, scores_, kernel_);
-        return firstWith(scores_, greatest);
+        return firstOfGreatest(scores_, greatest);
     }
 
     // Candidate i, as a code: a code is its pegs, which its signature gives.
@@ -201,14 +190,14 @@ Code maxMinRemove(std::span<const Code> candidates) {
         kernel::Planes built;
         std::vector<Count> scores;
         const Count greatest = kernel::scoresInto(planesOf(candidates, built), scores);
-        return candidates[firstWith(scores, greatest)];
+        return candidates[firstOfGreatest(scores, greatest)];
     }
     std::vector<Count> scores;
     scores.reserve(candidates.size());
     for (const Code& candidate : candidates) {
         scores.push_back(minRemove(candidate, candidates));
     }
-    return candidates[firstWith(scores, *std::max_element(scores.begin(), scores.end()))];
+    return candidates[firstOfGreatest(scores, *std::max_element(scores.begin(), scores.end()))];
 }
 
 Codes naive_algorithm_prime(const Code& secret, std::span<const Code> candidates) {
