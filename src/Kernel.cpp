@@ -144,8 +144,7 @@ std::vector<Count> scores(const Planes& candidates, Kernel kernel) {
     return scores(candidates, candidates.signatures(), kernel);
 }
 
-Count scoresInto(const Planes& candidates, std::vector<Count>& scores, Kernel kernel) {
-    scores.resize(candidates.size());
+Count scoresInto(const Planes& candidates, std::span<Count> scores, Kernel kernel) {
     return functionsOf(kernel).score(candidates.view(), candidates.signatures().data(), candidates.size(),
                                      scores.data());
 }

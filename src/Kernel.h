@@ -80,9 +80,9 @@ void narrow(const Planes& from, std::uint64_t guess, const Reaction& r, Planes& 
 // minRemove of each candidate against all of them: n^2 pairs.
 [[nodiscard]] std::vector<Count> scores(const Planes& candidates, Kernel kernel = chosen());
 
-// As above, into `scores`, reusing its memory; returns the greatest score (0
-// for no candidates).
-Count scoresInto(const Planes& candidates, std::vector<Count>& scores, Kernel kernel = chosen());
+// As above, into `scores`, which has one place per candidate; returns the
+// greatest score (0 for no candidates). Allocates nothing.
+Count scoresInto(const Planes& candidates, std::span<Count> scores, Kernel kernel = chosen());
 
 // minRemove of each four-peg guess, given by its signature, against the
 // candidates: n pairs a guess.

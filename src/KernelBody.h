@@ -378,7 +378,9 @@ struct KernelBody {
         // The planes are zeroed in one sweep unless every word is
         // transposed, which writes all of it.
         if (toWords != 0 && inWord(toWords - 1) <= fewest) {
-            __builtin_memset(to, 0, signaturePlanes * toWords * sizeof(std::uint64_t));
+            for (std::size_t i = 0; i < signaturePlanes * toWords; i += V::lanes) {
+                V::store(to + i, V::zero());
+            }
         }
         for (std::size_t word = 0; word < toWords; ++word) {
             const std::size_t first = 64 * word;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace pegsolve {
 namespace {
@@ -57,8 +58,13 @@ class RemainingCandidates {
         if (current_->size() == 1) {
             return 0;
         }
-        const Count greatest = kernel::scoresInto(*current_, scores_, kernel_);
-        return firstOfGreatest(scores_, greatest);
+        if (current_->size() > scoresRoom_) {
+            scores_ = std::make_unique_for_overwrite<Count[]>(current_->size());
+            scoresRoom_ = current_->size();
+        }
+        const std::span<Count> scores(scores_.get(), current_->size());
+        const Count greatest = kernel::scoresInto(*current_, scores, kernel_);
+        return firstOfGreatest(scores, greatest);
     }
 
     // Candidate i, as a code: a code is its pegs, which its signature gives.
@@ -81,7 +87,8 @@ class RemainingCandidates {
     kernel::Kernel kernel_;
     kernel::Planes planes_[2];
     const kernel::Planes* current_;
-    std::vector<Count> scores_;
+    std::unique_ptr<Count[]> scores_;  // room for scoresRoom_, not cleared
+    std::size_t scoresRoom_ = 0;
 };
 
 }  // namespace
@@ -188,7 +195,7 @@ Code maxMinRemove(std::span<const Code> candidates) {
     }
     if (fourPegsOnly(candidates)) {
         kernel::Planes built;
-        std::vector<Count> scores;
+        std::vector<Count> scores(candidates.size());
         const Count greatest = kernel::scoresInto(planesOf(candidates, built), scores);
         return candidates[firstOfGreatest(scores, greatest)];
     }
