@@ -171,13 +171,25 @@ std::vector<std::uint64_t> keep(const Planes& candidates, std::uint64_t guess, c
 Search::Search(const Planes& candidates, Kernel kernel)
     : candidates_(candidates),
       kernel_(kernel),
-      remaining_(candidates.view().bits + validPlane * candidates.words(),
-                 candidates.view().bits + planeCount * candidates.words()),
-      applied_(candidates.words(), 0) {}
+      remainingInPlace_(),
+      appliedInPlace_(),
+      remaining_(remainingInPlace_.data()),
+      applied_(appliedInPlace_.data()) {
+    const std::size_t words = candidates.words();
+    if (words > wordsInPlace) {
+        remainingOnHeap_.resize(words);
+        appliedOnHeap_.resize(words);
+        remaining_ = remainingOnHeap_.data();
+        applied_ = appliedOnHeap_.data();
+    }
+    // Every valid candidate remains, and no clue has been applied.
+    std::copy_n(candidates.view().bits + validPlane * words, words, remaining_);
+    std::fill_n(applied_, words, std::size_t{0});
+}
 
 std::size_t Search::next(std::span<const Clue> clues, std::size_t from) {
     return functionsOf(kernel_).firstConsistent(candidates_.view(), clues.data(), clues.size(), from,
-                                                remaining_.data(), applied_.data());
+                                                remaining_, applied_);
 }
 
 }  // namespace pegsolve::kernel

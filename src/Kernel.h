@@ -8,6 +8,7 @@
 // runs, no wider than the build allows (the CMake option PEGSOLVE_KERNEL).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -107,10 +108,18 @@ class Search {
     [[nodiscard]] std::size_t next(std::span<const Clue> clues, std::size_t from);
 
   private:
+    // Up to this many words (all of `store` and more) the state lives in the
+    // search itself, and a game allocates nothing for it.
+    static constexpr std::size_t wordsInPlace = 32;
+
     const Planes& candidates_;
     Kernel kernel_;
-    std::vector<std::uint64_t> remaining_;
-    std::vector<std::size_t> applied_;
+    std::array<std::uint64_t, wordsInPlace> remainingInPlace_;
+    std::array<std::size_t, wordsInPlace> appliedInPlace_;
+    std::vector<std::uint64_t> remainingOnHeap_;
+    std::vector<std::size_t> appliedOnHeap_;
+    std::uint64_t* remaining_;
+    std::size_t* applied_;
 };
 
 // A guess and the reaction it received, as the kernels compare it.

@@ -210,10 +210,15 @@ TEST_P(KernelTest, NaiveGamesMatchThePlainTurnByTurnLoop) {
         total += static_cast<Count>(games.size());
     }
     EXPECT_EQ(total, 7471);
-    // From candidates that are not `store`, out of order and with repeats.
+    // From candidates that are not `store`, out of order and with repeats,
+    // and from more candidates than a search keeps in place.
     const Codes mixed = codesOf({"PPPP", "RRRR", "YRYR", "RRRR", "RYRY", "BBGO", "YRYR", "GGGG"});
+    Codes twiceOver(store().rbegin(), store().rend());
+    twiceOver.insert(twiceOver.end(), store().begin(), store().end());
     for (const Code& secret : mixed) {
         EXPECT_EQ(fourPegNaive(secret, mixed, GetParam()), reference::naive_algorithm_prime(secret, mixed));
+        EXPECT_EQ(fourPegNaive(secret, twiceOver, GetParam()),
+                  reference::naive_algorithm_prime(secret, twiceOver));
     }
 }
 
