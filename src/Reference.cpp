@@ -76,11 +76,15 @@ Code reference::maxMinRemove(std::span<const Code> candidates) {
     return candidates[best];
 }
 
-Codes reference::naive_algorithm_prime(const Code& secret, std::span<const Code> candidates) {
-    Codes guesses;
-    Codes remaining(candidates.begin(), candidates.end());
+namespace {
+
+// Turn after turn, `choose` of the remaining candidates is guessed and the
+// whole remaining sequence narrowed by its reaction; a turn whose narrowing
+// keeps every candidate is the last.
+template <class Choose>
+Codes playTurns(const Code& secret, Codes remaining, Codes guesses, Choose choose) {
     while (!remaining.empty()) {
-        const Code guess = remaining.front();
+        const Code guess = choose(remaining);
         guesses.push_back(guess);
         Codes kept = reference::filtOnReac(reference::reaction(guess, secret), guess, remaining);
         if (kept.size() == remaining.size()) {
@@ -91,27 +95,26 @@ Codes reference::naive_algorithm_prime(const Code& secret, std::span<const Code>
     return guesses;
 }
 
+}  // namespace
+
+Codes reference::naive_algorithm_prime(const Code& secret, std::span<const Code> candidates) {
+    return playTurns(secret, Codes(candidates.begin(), candidates.end()), Codes{},
+                     [](const Codes& remaining) { return remaining.front(); });
+}
+
 Codes reference::knuths_algorithm_prime(const Code& secret, const Code& guess,
                                         std::span<const Code> candidates) {
-    Codes guesses;
     if (candidates.empty()) {
-        return guesses;
+        return Codes{};
     }
     Codes remaining(candidates.begin(), candidates.end());
+    Codes guesses;
     if (guess == openingGuess) {
         guesses.push_back(openingGuess);
         remaining = reference::filtOnReac(reference::reaction(openingGuess, secret), openingGuess, remaining);
     }
-    while (!remaining.empty()) {
-        const Code next = reference::maxMinRemove(remaining);
-        guesses.push_back(next);
-        Codes kept = reference::filtOnReac(reference::reaction(next, secret), next, remaining);
-        if (kept.size() == remaining.size()) {
-            break;  // every later turn would make the same guess
-        }
-        remaining = std::move(kept);
-    }
-    return guesses;
+    return playTurns(secret, std::move(remaining), std::move(guesses),
+                     [](const Codes& left) { return reference::maxMinRemove(left); });
 }
 
 }  // namespace pegsolve

@@ -124,18 +124,27 @@ Codes fourPegNaive(const Code& secret, std::span<const Code> candidates, kernel:
 
 namespace {
 
-Codes generalNaive(const Code& secret, std::span<const Code> candidates) {
-    Codes guesses;
-    Codes remaining(candidates.begin(), candidates.end());
+// The turns of a strategy on any candidates, by the general definitions: each
+// guesses `choose` of the remaining candidates and narrows them by its
+// reaction against the secret. A turn whose narrowing keeps every candidate
+// is the last, since every later turn would make the same guess.
+template <class Choose>
+void playTurns(const Code& secret, Codes remaining, Codes& guesses, Choose choose) {
     while (!remaining.empty()) {
-        const Code guess = remaining.front();
+        const Code guess = choose(remaining);
         guesses.push_back(guess);
         Codes kept = filtOnReac(reaction(guess, secret), guess, remaining);
         if (kept.size() == remaining.size()) {
-            break;  // every later turn would make the same guess
+            break;
         }
         remaining = std::move(kept);
     }
+}
+
+Codes generalNaive(const Code& secret, std::span<const Code> candidates) {
+    Codes guesses;
+    playTurns(secret, Codes(candidates.begin(), candidates.end()), guesses,
+              [](const Codes& remaining) { return remaining.front(); });
     return guesses;
 }
 
@@ -168,18 +177,12 @@ Codes generalMinimax(const Code& secret, const Code& guess, std::span<const Code
     Codes guesses;
     Codes remaining(candidates.begin(), candidates.end());
     if (guess == openingGuess) {
+        // Not a turn that can end the run: the opening guess need not be a
+        // candidate, and may keep them all.
         guesses.push_back(openingGuess);
         remaining = filtOnReac(reaction(openingGuess, secret), openingGuess, remaining);
     }
-    while (!remaining.empty()) {
-        const Code next = maxMinRemove(remaining);
-        guesses.push_back(next);
-        Codes kept = filtOnReac(reaction(next, secret), next, remaining);
-        if (kept.size() == remaining.size()) {
-            break;  // every later turn would make the same guess
-        }
-        remaining = std::move(kept);
-    }
+    playTurns(secret, std::move(remaining), guesses, [](const Codes& left) { return maxMinRemove(left); });
     return guesses;
 }
 
