@@ -1,10 +1,12 @@
-// The AVX-512 kernel: 256-bit registers with AVX-512VL, so that the adders
-// and the decoding use ternary logic (one instruction for any function of
-// three masks) and each lane is counted by one vpopcntq. Wider registers
-// would not help: where 512-bit operations issue at half the rate, the gain
-// is in the instructions, not the width. This file is compiled with AVX-512
-// F, VL, BW and VPOPCNTDQ, and BMI2, enabled, and is reached only on
-// processors that have them.
+// The AVX-512 kernel. Its adders and decoding use ternary logic (one
+// instruction for any function of three masks), each lane is counted by one
+// vpopcntq, and 64 signatures are transposed by a byte permute (vpermb) and
+// bit tests (vptestmb). Pairs of guesses are scored in 512-bit registers, one
+// block of candidates for each guess: on processors that execute 512-bit
+// operations in two halves that is no more work a cycle, but half the
+// instructions; everything else stays in 256-bit registers. This file is
+// compiled with AVX-512 F, VL, BW, VBMI and VPOPCNTDQ enabled, and is reached
+// only on processors that have them.
 #include "KernelAvx2Registers.h"
 
 namespace pegsolve::kernel {

@@ -1,22 +1,24 @@
 // The body shared by every scoring kernel, written once over a register
-// policy `V`. Each kernel's file includes it inside an unnamed namespace and
-// instantiates it with its own policy, compiled for its own instruction set;
-// nothing here has external linkage.
+// policy `V`. Each kernel's file instantiates it with its own policy, which
+// has internal linkage, and is compiled for its own instruction set; so
+// nothing instantiated here has external linkage.
 //
 // A policy offers, on a register `V::Reg` of `V::lanes` 64-bit words:
-// load, store, zero, and_, andNot (~a & b), xor_, xor3, majority, nor3,
-// isZero; laneCounts (the popcount of each 64-bit lane), add64 and sum64
-// (adding lanes, and all lanes of a register); pack4, which puts
-// four lane counts into 16-bit fields, and add16, which adds such fields;
-// unpack4, which adds the four counts of a packed register to four totals,
-// and largestSum, the largest count of four packed registers. A policy whose
-// register is a whole block also offers largestOfBlock, the largest sum of
-// the lanes of 13 lane counts of at most 64 each; one whose register is half
-// a block offers laneCountsOfTwo, the lane counts of two registers added. A
-// policy that
-// `transposes` also offers transpose64, the plane words of 64 signatures;
-// fewestToTranspose is the count up to which a plane word is better set bit by
-// bit.
+// - load, store, zero, and_, andNot (~a & b), xor_, xor3, majority, nor3 and
+//   isZero;
+// - laneCounts, the popcount of each 64-bit lane; add64 and sum64, which add
+//   lanes, and all lanes of a register;
+// - pack4, which puts four lane counts into 16-bit fields; add16, which adds
+//   such fields; unpack4, which adds the four counts of a packed register to
+//   four totals; largestSum, the largest count of four packed registers;
+// - where its register is a whole block, largestOfBlock: the largest sum of
+//   the lanes of 13 lane counts of at most 64 each; where it is half a block,
+//   laneCountsOfTwo: the lane counts of two registers added;
+// - scoresTwoBlocks, and if so scoreTwoBlocks, which scores pairs of guesses
+//   against one block;
+// - transposes, and if so transpose64, the plane words of 64 signatures;
+//   fewestToTranspose, the count up to which a plane word is better set bit
+//   by bit.
 //
 // Scoring one guess against 64 * V::lanes candidates at a time: the guess's
 // eight planes are loaded, added with two bit-sliced four-input adders into
@@ -24,10 +26,6 @@
 // each scored reaction becomes an indicator mask, and the masks' bits are
 // counted. Nothing here decides a result: the reactions come from
 // scoredReactions() and the score is the count the caller's rule asks for.
-//
-// Included only by the kernels' files, which are each compiled for their own
-// instruction set.
-
 #pragma once
 
 #include <cstddef>

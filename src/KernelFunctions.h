@@ -63,7 +63,8 @@ struct Functions {
 extern const Functions baselineFunctions;
 // 256-bit AVX2, with POPCNT and BMI1.
 extern const Functions avx2Functions;
-// 256-bit AVX-512 (VL, BW, VPOPCNTDQ): ternary logic and a vector popcount.
+// AVX-512 (F, VL, BW, VBMI, VPOPCNTDQ): ternary logic, a vector popcount and
+// byte permutes.
 extern const Functions avx512Functions;
 
 }  // namespace pegsolve::kernel
