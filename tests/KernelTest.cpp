@@ -220,6 +220,14 @@ TEST_P(KernelTest, NaiveGamesMatchThePlainTurnByTurnLoop) {
         EXPECT_EQ(fourPegNaive(secret, twiceOver, GetParam()),
                   reference::naive_algorithm_prime(secret, twiceOver));
     }
+    // Secrets of other lengths against four-peg candidates: RRRRB answers
+    // RRRR with (0, 4), which keeps nothing.
+    for (const Code& secret : codesOf({"RRRRB", "RRY", "", "PPPPPP"})) {
+        SCOPED_TRACE(testing::PrintToString(secret));
+        EXPECT_EQ(fourPegNaive(secret, store(), GetParam()),
+                  reference::naive_algorithm_prime(secret, store()));
+        EXPECT_EQ(fourPegNaive(secret, mixed, GetParam()), reference::naive_algorithm_prime(secret, mixed));
+    }
 }
 
 TEST_P(KernelTest, MinimaxGamesMatchTheChosenKernel) {
@@ -231,7 +239,9 @@ TEST_P(KernelTest, MinimaxGamesMatchTheChosenKernel) {
     }
     EXPECT_EQ(total, 5828);
     const Codes mixed = codesOf({"PPPP", "RRRR", "YRYR", "RRRR", "RYRY", "BBGO", "YRYR", "GGGG"});
-    for (const Code& secret : mixed) {
+    Codes secrets = mixed;
+    secrets.insert(secrets.end(), {codeOf("RRRRB"), codeOf("RRY"), codeOf("")});  // other lengths too
+    for (const Code& secret : secrets) {
         for (const Code& guess : {openingGuess, codeOf("RRRR")}) {
             EXPECT_EQ(fourPegMinimax(secret, guess, mixed, GetParam()),
                       reference::knuths_algorithm_prime(secret, guess, mixed));
