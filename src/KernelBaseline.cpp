@@ -19,8 +19,9 @@ struct Sse2 {
         _mm_storeu_si128(reinterpret_cast<Reg*>(p), r);
     }
     static constexpr bool scoresTwoBlocks = false;
-    static constexpr bool transposes = false;
-    static constexpr std::size_t fewestToTranspose = 64;
+    static constexpr bool transposes = true;
+    // Plane words of fewer candidates are set bit by bit.
+    static constexpr std::size_t fewestToTranspose = 16;
 
     PEGSOLVE_KERNEL_INLINE static Reg zero() { return _mm_setzero_si128(); }
     PEGSOLVE_KERNEL_INLINE static Reg and_(Reg a, Reg b) { return _mm_and_si128(a, b); }
@@ -93,6 +94,50 @@ struct Sse2 {
         m = max32(m, _mm_shuffle_epi32(m, 0x4E));
         m = max32(m, _mm_shuffle_epi32(m, 0xB1));
         return static_cast<std::uint32_t>(_mm_cvtsi128_si32(m));
+    }
+
+    // The 48 plane words of 64 signatures, to words[r * stride] for plane r,
+    // 16 signatures at a time. SSE2 has no byte shuffle, so the bytes are
+    // transposed by unpacking: pairs of signatures, then fours, eights and
+    // sixteens; each register then holds one signature byte of 16
+    // candidates, and taking its bytes' top bits (pmovmskb) after a shift
+    // gives 16 bits of a plane word.
+    PEGSOLVE_KERNEL_INLINE static void transpose64(const std::uint64_t* signatures, std::uint64_t* words,
+                                                   std::size_t stride) {
+        for (std::size_t group = 0; group < 4; ++group) {
+            const std::uint64_t* sixteen = signatures + 16 * group;
+            Reg pairs[8];
+            for (std::size_t i = 0; i < 8; ++i) {
+                const Reg two = _mm_loadu_si128(reinterpret_cast<const Reg*>(sixteen + 2 * i));
+                pairs[i] = _mm_unpacklo_epi8(two, _mm_unpackhi_epi64(two, two));
+            }
+            Reg fours[8];  // [2k]: bytes 0 to 3 of signatures 4k to 4k + 3; [2k + 1]: bytes 4 to 7
+            for (std::size_t k = 0; k < 4; ++k) {
+                fours[2 * k] = _mm_unpacklo_epi16(pairs[2 * k], pairs[2 * k + 1]);
+                fours[2 * k + 1] = _mm_unpackhi_epi16(pairs[2 * k], pairs[2 * k + 1]);
+            }
+            // eights[h][k]: bytes 2k and 2k + 1 of signatures 8h to 8h + 7.
+            Reg eights[2][3];
+            for (std::size_t h = 0; h < 2; ++h) {
+                eights[h][0] = _mm_unpacklo_epi32(fours[4 * h], fours[4 * h + 2]);
+                eights[h][1] = _mm_unpackhi_epi32(fours[4 * h], fours[4 * h + 2]);
+                eights[h][2] = _mm_unpacklo_epi32(fours[4 * h + 1], fours[4 * h + 3]);
+            }
+            for (std::size_t k = 0; k < 3; ++k) {
+                const Reg columns[2] = {_mm_unpacklo_epi64(eights[0][k], eights[1][k]),
+                                        _mm_unpackhi_epi64(eights[0][k], eights[1][k])};
+                for (std::size_t half = 0; half < 2; ++half) {
+                    for (int t = 0; t < 8; ++t) {
+                        const std::size_t plane = 16 * k + 8 * half + static_cast<std::size_t>(t);
+                        const auto bits = static_cast<std::uint16_t>(
+                            _mm_movemask_epi8(_mm_slli_epi16(columns[half], 7 - t)));
+                        // x86 is little-endian: group g holds bits 16g to 16g + 15.
+                        __builtin_memcpy(reinterpret_cast<char*>(words + plane * stride) + 2 * group, &bits,
+                                         2);
+                    }
+                }
+            }
+        }
     }
 };
 
