@@ -168,15 +168,12 @@ std::vector<std::uint64_t> keep(const Planes& candidates, std::uint64_t guess, c
     return kept;
 }
 
-Search::Search(const Planes& candidates, Kernel kernel)
-    : candidates_(candidates),
-      kernel_(kernel),
-      remainingInPlace_(),
-      appliedInPlace_(),
-      remaining_(remainingInPlace_.data()),
-      applied_(appliedInPlace_.data()) {
+Search::Search(const Planes& candidates, Kernel kernel) : candidates_(candidates), kernel_(kernel) {
     const std::size_t words = candidates.words();
-    if (words > wordsInPlace) {
+    if (words <= wordsInPlace) {
+        remaining_ = remainingInPlace_.data();
+        applied_ = appliedInPlace_.data();
+    } else {
         remainingOnHeap_.resize(words);
         appliedOnHeap_.resize(words);
         remaining_ = remainingOnHeap_.data();

@@ -114,12 +114,13 @@ class Search {
 
     const Planes& candidates_;
     Kernel kernel_;
+    // Only the first words() are used, and written before they are read.
     std::array<std::uint64_t, wordsInPlace> remainingInPlace_;
     std::array<std::size_t, wordsInPlace> appliedInPlace_;
     std::vector<std::uint64_t> remainingOnHeap_;
     std::vector<std::size_t> appliedOnHeap_;
-    std::uint64_t* remaining_;
-    std::size_t* applied_;
+    std::uint64_t* remaining_ = nullptr;
+    std::size_t* applied_ = nullptr;
 };
 
 // A guess and the reaction it received, as the kernels compare it.
