@@ -6,6 +6,7 @@
 
 namespace pegsolve::kernel {
 
-const Functions avx2Functions = tableOf<Avx2Registers>();
+// Constant: no code of this file runs before the processor has been asked.
+constinit const Functions avx2Functions = tableOf<Avx2Registers>();
 
 }  // namespace pegsolve::kernel

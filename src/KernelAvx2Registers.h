@@ -5,11 +5,12 @@
 #pragma once
 
 // GCC 12 warns, wrongly, that the placeholder operands inside its own AVX-512
-// intrinsics may be used uninitialized; the warning is silenced for the
-// header's lines only.
+// intrinsics are or may be used uninitialized; the warnings are silenced for
+// the header's lines only.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #include <immintrin.h>
 #pragma GCC diagnostic pop
 #else

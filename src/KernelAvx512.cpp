@@ -188,6 +188,7 @@ struct Avx512 : Avx2Registers {
 
 }  // namespace
 
-const Functions avx512Functions = tableOf<Avx512>();
+// Constant: no code of this file runs before the processor has been asked.
+constinit const Functions avx512Functions = tableOf<Avx512>();
 
 }  // namespace pegsolve::kernel

@@ -143,6 +143,6 @@ struct Sse2 {
 
 }  // namespace
 
-const Functions baselineFunctions = tableOf<Sse2>();
+constinit const Functions baselineFunctions = tableOf<Sse2>();
 
 }  // namespace pegsolve::kernel
