@@ -32,11 +32,12 @@ struct TwoBlocks {
         return _mm512_ternarylogic_epi64(a, b, c, 0x01);
     }
     PEGSOLVE_KERNEL_INLINE static Reg laneCounts(Reg x) { return _mm512_popcnt_epi64(x); }
-    // One block of each guess's plane: the first guess's in the low half.
+    // One block of each guess's plane: the first guess's in the low half. The
+    // high half is a masked broadcast from memory, which needs no shuffle.
     PEGSOLVE_KERNEL_INLINE static Reg load(const std::uint64_t* first, const std::uint64_t* second) {
-        return _mm512_inserti64x4(
-            _mm512_castsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(first))),
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(second)), 1);
+        return _mm512_mask_broadcast_i64x4(
+            _mm512_castsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(first))), 0xF0,
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(second)));
     }
 };
 
