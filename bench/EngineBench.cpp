@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "Kernel.h"
 #include "Pegsolve.h"
@@ -50,17 +49,9 @@ Codes largestSecondTurn() {
     return pegsolve::filtOnReac(pegsolve::Reaction{0, 0}, pegsolve::openingGuess, pegsolve::store());
 }
 
-pegsolve::kernel::Planes planesOf(const Codes& codes) {
-    std::vector<std::uint64_t> signatures;
-    for (const Code& code : codes) {
-        signatures.push_back(pegsolve::kernel::signatureOf(code));
-    }
-    return pegsolve::kernel::Planes(signatures);
-}
-
 // Every score of the largest second turn: 256 x 256 pairs.
 void ScoreSecondTurn(benchmark::State& state, Kernel kernel) {
-    const pegsolve::kernel::Planes planes = planesOf(largestSecondTurn());
+    const pegsolve::kernel::Planes planes = pegsolve::kernel::planesOf(largestSecondTurn());
     for (auto _ : state) {
         benchmark::DoNotOptimize(pegsolve::kernel::scores(planes, kernel));
     }

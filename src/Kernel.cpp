@@ -76,7 +76,7 @@ bool allFourPegs(std::span<const Code> codes) noexcept {
                        [](const Code& c) { return c.size() == layout::fourPegs; });
 }
 
-void Planes::reset(std::size_t n, bool zeroed) {
+void Planes::reset(std::size_t n) {
     size_ = n;
     words_ = (n + 64 * wordsPerBlock - 1) / (64 * wordsPerBlock) * wordsPerBlock;
     // Signatures are padded with zeros to a multiple of 64: the kernels
@@ -87,13 +87,11 @@ void Planes::reset(std::size_t n, bool zeroed) {
         storage_ = std::make_unique_for_overwrite<std::uint64_t[]>(needed);
         capacity_ = needed;
     }
-    if (zeroed) {
-        std::fill_n(storage_.get(), needed, std::uint64_t{0});
-    }
 }
 
 Planes::Planes(std::span<const std::uint64_t> signatures) {
-    reset(signatures.size(), true);
+    reset(signatures.size());
+    std::fill_n(storage_.get(), planesAt_ + planeCount * words_, std::uint64_t{0});
     std::copy(signatures.begin(), signatures.end(), signatureData());
     std::uint64_t* bits = planeData();
     for (std::size_t j = 0; j < size_; ++j) {
@@ -108,7 +106,7 @@ Planes::Planes(std::span<const std::uint64_t> signatures) {
 
 void narrow(const Planes& from, std::uint64_t guess, const Reaction& r, Planes& to, Kernel kernel) {
     if (isCorrect(r) || from.empty()) {
-        to.reset(0, true);
+        to.reset(0);
         return;
     }
     // The keep mask lives on the stack for every sequence up to `store`'s size
@@ -123,20 +121,22 @@ void narrow(const Planes& from, std::uint64_t guess, const Reaction& r, Planes& 
     }
     const Functions& functions = functionsOf(kernel);
     const std::size_t count = functions.keep(from.view(), clueOf(guess, r), kept);
-    to.reset(count, false);
+    to.reset(count);
     functions.compact(from.view(), from.signatures().data(), kept, count, to.signatureData(), to.planeData(),
                       to.words());
 }
 
+Planes planesOf(std::span<const Code> codes) {
+    std::vector<std::uint64_t> signatures;
+    signatures.reserve(codes.size());
+    for (const Code& code : codes) {
+        signatures.push_back(signatureOf(code));
+    }
+    return Planes(signatures);
+}
+
 const Planes& storePlanes() {
-    static const Planes planes = [] {
-        std::vector<std::uint64_t> signatures;
-        signatures.reserve(store().size());
-        for (const Code& code : store()) {
-            signatures.push_back(signatureOf(code));
-        }
-        return Planes(signatures);
-    }();
+    static const Planes planes = planesOf(store());
     return planes;
 }
 
@@ -157,15 +157,6 @@ std::vector<Count> scores(const Planes& candidates, std::span<const std::uint64_
 
 Clue clueOf(std::uint64_t guess, const Reaction& r) noexcept {
     return Clue{guess, static_cast<std::uint64_t>(r.blacks), static_cast<std::uint64_t>(r.whites + r.blacks)};
-}
-
-std::vector<std::uint64_t> keep(const Planes& candidates, std::uint64_t guess, const Reaction& r,
-                                Kernel kernel) {
-    std::vector<std::uint64_t> kept(candidates.words());
-    if (!candidates.empty() && !isCorrect(r)) {
-        (void)functionsOf(kernel).keep(candidates.view(), clueOf(guess, r), kept.data());
-    }
-    return kept;
 }
 
 Search::Search(const Planes& candidates, Kernel kernel) : candidates_(candidates), kernel_(kernel) {

@@ -58,8 +58,8 @@ class Planes {
   private:
     friend void narrow(const Planes& from, std::uint64_t guess, const Reaction& r, Planes& to, Kernel kernel);
 
-    // Room for n candidates, reusing the memory it has; all zero when asked.
-    void reset(std::size_t n, bool zeroed);
+    // Room for n candidates, reusing the memory it has; nothing is cleared.
+    void reset(std::size_t n);
     [[nodiscard]] std::uint64_t* signatureData() noexcept { return storage_.get(); }
     [[nodiscard]] std::uint64_t* planeData() noexcept { return storage_.get() + planesAt_; }
 
@@ -75,6 +75,9 @@ class Planes {
 // into `to`, reusing its memory. n pairs; nothing is kept for (0, 4).
 void narrow(const Planes& from, std::uint64_t guess, const Reaction& r, Planes& to, Kernel kernel = chosen());
 
+// The planes of four-peg codes, in their order; O(n), allocates.
+[[nodiscard]] Planes planesOf(std::span<const Code> codes);
+
 // The planes of `store`, built once.
 [[nodiscard]] const Planes& storePlanes();
 
@@ -89,11 +92,6 @@ Count scoresInto(const Planes& candidates, std::span<Count> scores, Kernel kerne
 // candidates: n pairs a guess.
 [[nodiscard]] std::vector<Count> scores(const Planes& candidates, std::span<const std::uint64_t> guesses,
                                         Kernel kernel = chosen());
-
-// One bit per candidate that gives `guess` the reaction r (none for (0, 4));
-// n pairs.
-[[nodiscard]] std::vector<std::uint64_t> keep(const Planes& candidates, std::uint64_t guess,
-                                              const Reaction& r, Kernel kernel = chosen());
 
 // The naive strategy's search through four-peg candidates, narrowed lazily:
 // each word of candidates is narrowed by a clue only when a search reaches

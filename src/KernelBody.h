@@ -239,13 +239,11 @@ struct KernelBody {
         return static_cast<std::int64_t>(candidates.size - V::largestSum(packed));
     }
 
-    // One guess against candidates of `Words` words a plane (0: of any
-    // number), when no 16-bit field can fill up: the largest group is read
-    // from the packed fields directly.
-    template <std::size_t Words>
+    // One guess against candidates of several blocks, when no 16-bit field
+    // can fill up: the largest group is read from the packed fields directly.
     PEGSOLVE_KERNEL_INLINE static std::int64_t scoreOne(const PlaneView& candidates, std::uint64_t guess) {
         static_assert(packedRegs == 4, "the policies reduce four packed registers");
-        const std::size_t words = Words != 0 ? Words : candidates.words;
+        const std::size_t words = candidates.words;
         const GuessPlanes g = planesOf(candidates, guess, words);
         const std::uint64_t* valid = candidates.bits + validPlane * words;
         Reg packed[packedRegs] = {V::zero(), V::zero(), V::zero(), V::zero()};
@@ -309,18 +307,15 @@ struct KernelBody {
             } else if constexpr (V::lanes == wordsPerBlock) {
                 return scoreEach(guesses, guessCount, scores,
                                  [&](std::uint64_t guess) { return scoreOneBlock(candidates, guess); });
-            } else if constexpr (2 * V::lanes == wordsPerBlock) {
+            } else {
+                static_assert(2 * V::lanes == wordsPerBlock, "a block is one register or two");
                 return scoreEach(guesses, guessCount, scores,
                                  [&](std::uint64_t guess) { return scoreOneBlockOfTwo(candidates, guess); });
-            } else {
-                return scoreEach(guesses, guessCount, scores, [&](std::uint64_t guess) {
-                    return scoreOne<wordsPerBlock>(candidates, guess);
-                });
             }
         }
         if (candidates.words / V::lanes < blocksPerFlush) {
             return scoreEach(guesses, guessCount, scores,
-                             [&](std::uint64_t guess) { return scoreOne<0>(candidates, guess); });
+                             [&](std::uint64_t guess) { return scoreOne(candidates, guess); });
         }
         return scoreEach(guesses, guessCount, scores,
                          [&](std::uint64_t guess) { return scoreOneOfMany(candidates, guess); });
@@ -368,7 +363,7 @@ struct KernelBody {
             const std::size_t first = 64 * word;
             return count <= first ? 0 : count - first < 64 ? count - first : 64;
         };
-        if (toWords != 0 && inWord((count - (count != 0 ? 1 : 0)) / 64) > fewest) {
+        if (count != 0 && inWord((count - 1) / 64) > fewest) {
             for (; next % 64 != 0; ++next) {
                 toSignatures[next] = 0;
             }

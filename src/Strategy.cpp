@@ -15,15 +15,6 @@ bool isStore(std::span<const Code> candidates) {
     return candidates.data() == store().data() && candidates.size() == store().size();
 }
 
-std::vector<std::uint64_t> signaturesOf(std::span<const Code> codes) {
-    std::vector<std::uint64_t> signatures;
-    signatures.reserve(codes.size());
-    for (const Code& code : codes) {
-        signatures.push_back(kernel::signatureOf(code));
-    }
-    return signatures;
-}
-
 // Whether the kernels apply: every candidate has four pegs. `store` is known
 // to, and is not scanned on every call.
 bool fourPegsOnly(std::span<const Code> candidates) {
@@ -32,11 +23,11 @@ bool fourPegsOnly(std::span<const Code> candidates) {
 
 // The planes of four-peg candidates: those of `store` when they are `store`,
 // otherwise built into `built`.
-const kernel::Planes& planesOf(std::span<const Code> candidates, kernel::Planes& built) {
+const kernel::Planes& candidatePlanes(std::span<const Code> candidates, kernel::Planes& built) {
     if (isStore(candidates)) {
         return kernel::storePlanes();
     }
-    built = kernel::Planes(signaturesOf(candidates));
+    built = kernel::planesOf(candidates);
     return built;
 }
 
@@ -46,7 +37,7 @@ const kernel::Planes& planesOf(std::span<const Code> candidates, kernel::Planes&
 class RemainingCandidates {
   public:
     RemainingCandidates(std::span<const Code> given, kernel::Kernel kernel)
-        : kernel_(kernel), current_(&planesOf(given, planes_[0])) {}
+        : kernel_(kernel), current_(&candidatePlanes(given, planes_[0])) {}
     RemainingCandidates(const RemainingCandidates&) = delete;
     RemainingCandidates& operator=(const RemainingCandidates&) = delete;
 
@@ -99,7 +90,7 @@ Codes fourPegNaive(const Code& secret, std::span<const Code> candidates, kernel:
     // guess is the first candidate after the last guess that remains. A
     // four-peg guess never remains itself, since its own reaction is (0, 4).
     kernel::Planes built;
-    const kernel::Planes& planes = planesOf(candidates, built);
+    const kernel::Planes& planes = candidatePlanes(candidates, built);
     kernel::Search search(planes, kernel);
     std::vector<kernel::Clue> clues;
     Codes guesses;
@@ -199,7 +190,7 @@ Code maxMinRemove(std::span<const Code> candidates) {
     if (fourPegsOnly(candidates)) {
         kernel::Planes built;
         std::vector<Count> scores(candidates.size());
-        const Count greatest = kernel::scoresInto(planesOf(candidates, built), scores);
+        const Count greatest = kernel::scoresInto(candidatePlanes(candidates, built), scores);
         return candidates[firstOfGreatest(scores, greatest)];
     }
     std::vector<Count> scores;

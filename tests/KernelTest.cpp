@@ -42,10 +42,6 @@ std::vector<std::uint64_t> signaturesOf(std::span<const Code> codes) {
     return signatures;
 }
 
-Planes planesOf(std::span<const Code> codes) {
-    return Planes(signaturesOf(codes));
-}
-
 // minRemove of every candidate against all of them, by the engine's own
 // one-pass definition (itself checked against the plain one elsewhere).
 std::vector<Count> minRemoves(std::span<const Code> candidates) {
@@ -103,7 +99,7 @@ TEST_P(KernelTest, ScoresEveryCandidateOfEveryMinimaxChoiceOfAWholeRun) {
         for (const std::size_t i : indices) {
             candidates.push_back(store()[i]);
         }
-        ASSERT_EQ(kernel::scores(planesOf(candidates), GetParam()), minRemoves(candidates))
+        ASSERT_EQ(kernel::scores(kernel::planesOf(candidates), GetParam()), minRemoves(candidates))
             << candidates.size() << " candidates, first " << testing::PrintToString(candidates.front());
     }
 }
@@ -120,10 +116,10 @@ TEST_P(KernelTest, ScoresSequencesOfEveryLengthAndShape) {
         sequences.emplace_back(mixed.begin(), mixed.begin() + static_cast<std::ptrdiff_t>(length));
     }
     for (const Codes& candidates : sequences) {
-        EXPECT_EQ(kernel::scores(planesOf(candidates), GetParam()), minRemoves(candidates))
+        EXPECT_EQ(kernel::scores(kernel::planesOf(candidates), GetParam()), minRemoves(candidates))
             << candidates.size() << " candidates";
     }
-    EXPECT_EQ(kernel::scores(planesOf(codesOf({"RRRR", "RRRR", "RRRY"})), GetParam()),
+    EXPECT_EQ(kernel::scores(kernel::planesOf(codesOf({"RRRR", "RRRR", "RRRY"})), GetParam()),
               (std::vector<Count>{2, 2, 1}));
 }
 
@@ -136,7 +132,8 @@ TEST_P(KernelTest, CountsBeyondWhatOneRegisterFieldHolds) {
     const std::vector<std::uint64_t> guesses = signaturesOf(codesOf({"RRRR", "YYYY", "BBBB"}));
     // RRRR: (0, 0) for every copy of YYYY; YYYY: (0, 4) for its copies, so
     // only RRRR's (0, 0) is a group; BBBB: all answer (0, 0).
-    EXPECT_EQ(kernel::scores(planesOf(candidates), guesses, GetParam()), (std::vector<Count>{1, copies, 0}));
+    EXPECT_EQ(kernel::scores(kernel::planesOf(candidates), guesses, GetParam()),
+              (std::vector<Count>{1, copies, 0}));
 }
 
 TEST_P(KernelTest, NarrowsAsFiltOnReac) {
@@ -151,7 +148,7 @@ TEST_P(KernelTest, NarrowsAsFiltOnReac) {
     const Codes guesses = codesOf({"RRYY", "RRRR", "RYBG", "PPPO", "YRYR"});
     Planes narrowed;
     for (const Codes& candidates : sequences) {
-        const Planes planes = planesOf(candidates);
+        const Planes planes = kernel::planesOf(candidates);
         for (const Code& guess : guesses) {
             for (const Reaction& r : probes) {
                 SCOPED_TRACE(testing::Message()
@@ -162,7 +159,7 @@ TEST_P(KernelTest, NarrowsAsFiltOnReac) {
                 const std::vector<std::uint64_t> signatures(narrowed.signatures().begin(),
                                                             narrowed.signatures().end());
                 ASSERT_EQ(signatures, signaturesOf(expected));
-                ASSERT_EQ(bitsOf(narrowed), bitsOf(planesOf(expected)));
+                ASSERT_EQ(bitsOf(narrowed), bitsOf(kernel::planesOf(expected)));
             }
         }
     }
